@@ -1,0 +1,70 @@
+#include "core/beat_times.h"
+
+namespace notravo {
+
+std::string FormatNoteLength(double bpm, double sampleRate, double notesPerBeat, BeatUnit unit) {
+  // Each step one double operation, in this order: the last shown digit of
+  // some results depends on it.
+  double value = 0.0;
+  switch (unit) {
+    case Milliseconds:
+      value = 1.0 / ((bpm * notesPerBeat) * kMinutesPerMillisecond);
+      break;
+    case Hertz:
+      value = (bpm * kMinutesPerSecond) * notesPerBeat;
+      break;
+    case Samples:
+      value = 1.0 / (((bpm * notesPerBeat) * kMinutesPerSecond) / sampleRate);
+      break;
+  }
+  return FormatTwoDecimals(value);
+}
+
+BeatTimes ComputeBeatTimes(std::string_view strTempo, std::string_view strSampleRate, int nUnit) {
+  double rate = ReadNumber(strSampleRate);
+  if (!(rate > 0.0)) rate = kDefaultSampleRate;
+
+  BeatUnit unit = Milliseconds;
+  std::string_view unitName;
+  switch (nUnit) {
+    case Milliseconds:
+      unitName = "ms";
+      break;
+    case Hertz:
+      unit = Hertz;
+      unitName = "hz";
+      break;
+    case Samples:
+      unit = Samples;
+      unitName = "samples";
+      break;
+    default:
+      break;  // milliseconds with an empty name
+  }
+
+  BeatTimes times;
+  const double bpm = ReadNumber(strTempo);
+  if (!(bpm > 0.0)) {
+    times.strStatus = kStatusPrompt;
+    return times;
+  }
+  times.strStatus.reserve(64);
+  times.strStatus.append(" Status: Beat lengths in ")
+      .append(unitName)
+      .append(" @ ")
+      .append(FormatTwoDecimals(bpm))
+      .append(" BPM");
+  times.bHasResults = true;
+  for (std::size_t i = 0; i < kNoteValueTable.size(); ++i) {
+    times.strResults[i] = FormatNoteLength(bpm, rate, kNoteValueTable[i].dNotesPerBeat, unit);
+  }
+  return times;
+}
+
+std::optional<std::string> ScaleTempoText(std::string_view strTempo, double dScale) {
+  const double tempo = ReadNumber(strTempo);
+  if (!(tempo > 0.0)) return std::nullopt;
+  return FormatTwoDecimals(tempo * dScale);
+}
+
+}  // namespace notravo
