@@ -10,8 +10,12 @@
 namespace notravo {
 namespace {
 
-constexpr bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+constexpr bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 bool IsCompleteWholeNumber(std::string_view text) {
   std::size_t i = 0;
@@ -36,8 +40,7 @@ bool IsCompleteRealNumber(std::string_view text) {
   if (!scan.bFound || scan.nEnd != text.size()) return false;
   const NearestDoubleResult nearest = NearestDouble(text, scan);
   if (nearest.bUnderflow || std::isinf(nearest.dValue)) return false;
-  return nearest.dValue == 0.0 ||
-         std::fabs(nearest.dValue) >= std::numeric_limits<double>::min();
+  return nearest.dValue == 0.0 || std::fabs(nearest.dValue) >= std::numeric_limits<double>::min();
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class INumericEditBox {
  public:
   virtual std::string ReadText() const = 0;
   virtual EditSelection ReadSelection() const = 0;
-  virtual void WriteText(const std::string& text) = 0;  // raises the update at once
+  virtual void WriteText(const std::string& text) = 0;       // raises the update at once
   virtual void WriteSelection(EditSelection selection) = 0;  // past the end means the end
   virtual void ShowCaret() = 0;
   virtual void PassOn() = 0;  // let the box process the current character as it arrived

@@ -25,7 +25,7 @@ std::string FormatNoteLength(double bpm, double sampleRate, double notesPerBeat,
 
 struct BeatTimes {
   std::string strStatus;
-  bool bHasResults = false;                 // false: the result boxes keep what they show
+  bool bHasResults = false;                // false: the result boxes keep what they show
   std::array<std::string, 27> strResults;  // in kNoteValueTable order
 };
 

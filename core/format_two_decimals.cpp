@@ -35,7 +35,9 @@ struct Rounded17 {
 };
 
 // floor(log10(2^exp2)) for the exponents of doubles.
-constexpr int FloorLog10Pow2(int exp2) { return (exp2 * 78913) >> 18; }
+constexpr int FloorLog10Pow2(int exp2) {
+  return (exp2 * 78913) >> 18;
+}
 
 // The fast path: v = mantissa * 2^exp2 scaled by 10^scale in 128-bit integers,
 // exact because the remainder decides the rounding bit for bit. Fails (false)
@@ -111,7 +113,7 @@ char* WriteRounded(Rounded17 r, char* out) {
   if (r.scale <= 2) {
     return WriteHundredths(r.digits * kPow10[static_cast<std::size_t>(2 - r.scale)], out);
   }
-  const int cut = r.scale - 2;  // digits below the hundredths
+  const int cut = r.scale - 2;                   // digits below the hundredths
   if (cut > 19) return WriteHundredths(0, out);  // below 0.005 (digits <= 10^17)
   const std::uint64_t divisor = kPow10[static_cast<std::size_t>(cut)];
   std::uint64_t hundredths = r.digits / divisor;

@@ -60,6 +60,6 @@ inline constexpr double kDefaultSampleRate = 41100.0;
 
 // The sample-rate list's entries, in the order the window adds them.
 inline constexpr std::array<const char*, 5> kSampleRateEntries{"22050", "41100", "48000", "96000",
-                                                              "192000"};
+                                                               "192000"};
 
 }  // namespace notravo

@@ -7,9 +7,15 @@
 namespace notravo {
 namespace {
 
-constexpr bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool IsExponentLetter(char c) { return c == 'e' || c == 'E' || c == 'd' || c == 'D'; }
+constexpr bool IsSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+constexpr bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+constexpr bool IsExponentLetter(char c) {
+  return c == 'e' || c == 'E' || c == 'd' || c == 'D';
+}
 
 // Exponents beyond this only ever mean "infinity" or "zero", even after the
 // point position of a text of any length is added.
@@ -115,8 +121,8 @@ NearestDoubleResult NearestDouble(std::string_view text, const RealNumberScan& s
   }
   if (truncated) buffer[length++] = '1';
   buffer[length++] = 'e';
-  const auto [end, ec] = std::to_chars(buffer.data() + length, buffer.data() + buffer.size(),
-                                       exponent10);
+  const auto [end, ec] =
+      std::to_chars(buffer.data() + length, buffer.data() + buffer.size(), exponent10);
   (void)ec;
   length = static_cast<std::size_t>(end - buffer.data());
 

@@ -38,14 +38,16 @@ TEST(NumericEdit, KeystrokeStories) {
          b.Caret(0);
          b.Type("-");
        },
-       "-5", {1, 1}},
+       "-5",
+       {1, 1}},
       {"point typed in front of digits",
        [](auto& b) {
          b.Type("5");
          b.Caret(0);
          b.Type(".");
        },
-       ".5", {1, 1}},
+       ".5",
+       {1, 1}},
       {"trailing point accepted", [](auto& b) { b.Type("5."); }, "5.", {2, 2}},
       {"exponent letter at the end refused", [](auto& b) { b.Type("12e"); }, "12", {2, 2}},
       {"exponent D at the end refused", [](auto& b) { b.Type("12D"); }, "12", {2, 2}},
@@ -55,7 +57,8 @@ TEST(NumericEdit, KeystrokeStories) {
          b.Caret(1);
          b.Type("e");
        },
-       "1e2", {2, 2}},
+       "1e2",
+       {2, 2}},
       {"9 after 1e30 overflows",
        [](auto& b) {
          b.Type("130");
@@ -64,7 +67,8 @@ TEST(NumericEdit, KeystrokeStories) {
          b.Caret(4);
          b.Type("9");
        },
-       "1e30", {4, 4}},
+       "1e30",
+       {4, 4}},
       {"white space after refused", [](auto& b) { b.Type("5 "); }, "5", {1, 1}},
       {"blank alone refused", [](auto& b) { b.Type(" "); }, "", {0, 0}},
       {"white space before accepted",
@@ -73,7 +77,8 @@ TEST(NumericEdit, KeystrokeStories) {
          b.Caret(0);
          b.Type(" ");
        },
-       " 5", {1, 1}},
+       " 5",
+       {1, 1}},
       {"x after 0 refused", [](auto& b) { b.Type("0x"); }, "0", {1, 1}},
       {"letter over a whole selection keeps it selected",
        [](auto& b) {
@@ -81,28 +86,32 @@ TEST(NumericEdit, KeystrokeStories) {
          b.Select(0, 3);
          b.Type("x");
        },
-       "120", {0, 3}},
+       "120",
+       {0, 3}},
       {"digit over a whole selection replaces it",
        [](auto& b) {
          b.Type("120");
          b.Select(0, 3);
          b.Type("9");
        },
-       "9", {1, 1}},
+       "9",
+       {1, 1}},
       {"paste of text with words refused, selection kept",
        [](auto& b) {
          b.Type("120");
          b.Select(1, 3);
          b.Paste("12 beats");
        },
-       "120", {1, 3}},
+       "120",
+       {1, 3}},
       {"paste of a number over a selection",
        [](auto& b) {
          b.Type("120");
          b.Select(0, 3);
          b.Paste("140");
        },
-       "140", {3, 3}},
+       "140",
+       {3, 3}},
       {"backspace restores the selection of the last saved keystroke",
        [](auto& b) {
          b.Type("15");
@@ -111,7 +120,8 @@ TEST(NumericEdit, KeystrokeStories) {
          b.Caret(3);
          b.Char(kCharBackspace);
        },
-       "1e5", {1, 1}},
+       "1e5",
+       {1, 1}},
       {"delete key refused the same way",
        [](auto& b) {
          b.Type("15");
@@ -120,13 +130,15 @@ TEST(NumericEdit, KeystrokeStories) {
          b.Caret(2);
          b.DeleteKey();
        },
-       "1e5", {1, 1}},
+       "1e5",
+       {1, 1}},
       {"deleting the last character leaves the box empty",
        [](auto& b) {
          b.Type("5");
          b.Char(kCharBackspace);
        },
-       "", {0, 0}},
+       "",
+       {0, 0}},
       {"cut leaving a lone sign refused",
        [](auto& b) {
          b.Type("5");
@@ -135,20 +147,23 @@ TEST(NumericEdit, KeystrokeStories) {
          b.Select(1, 2);
          b.Char(kCharCut);
        },
-       "-5", {1, 2}},
+       "-5",
+       {1, 2}},
       {"undo back to an accepted text",
        [](auto& b) {
          b.Type("5");
          b.Type("6");
          b.Char(kCharUndo);
        },
-       "5", {0, 1}},
+       "5",
+       {0, 1}},
       {"window's own write of a number",
        [](auto& b) {
          b.Type("120");
          b.WriteText("240.00");
        },
-       "240.00", {0, 0}},
+       "240.00",
+       {0, 0}},
       {"window's own write of a non-number replaced at once",
        [](auto& b) {
          b.Type("120");
@@ -156,13 +171,15 @@ TEST(NumericEdit, KeystrokeStories) {
          b.Type("3");
          b.WriteText("inf");
        },
-       "1320", {1, 1}},
+       "1320",
+       {1, 1}},
       {"first refused edit without a saved keystroke selects from 0",
        [](auto& b) {
          b.DeleteKey();
          b.WriteText("abc");
        },
-       "", {0, 0}},
+       "",
+       {0, 0}},
   };
   for (const auto& story : stories) {
     Fixture f;
@@ -228,8 +245,8 @@ TEST(NumericEdit, WholeNumberKind) {
 TEST(NumericEdit, RandomEditingKeepsTheInvariant) {
   std::mt19937 random(1214);
   const std::string keys = "0123456789.+-eEdDx ,";
-  const std::vector<std::string> clips = {"140", "12 beats", "1e5", "-", ".5", "1e400", "",
-                                          "  7", "0x1", "3.25d-2"};
+  const std::vector<std::string> clips = {"140",   "12 beats", "1e5", "-",   ".5",
+                                          "1e400", "",         "  7", "0x1", "3.25d-2"};
   for (int run = 0; run < 200; ++run) {
     Fixture f;
     for (int step = 0; step < 300; ++step) {
