@@ -11,7 +11,7 @@
 namespace notravo {
 namespace {
 
-using u128 = unsigned __int128;
+__extension__ typedef unsigned __int128 u128;
 
 constexpr std::array<std::uint64_t, 20> MakePowers(std::uint64_t base) {
   std::array<std::uint64_t, 20> powers{};

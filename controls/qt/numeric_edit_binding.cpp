@@ -1,0 +1,101 @@
+#include "controls/qt/numeric_edit_binding.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace notravo {
+namespace {
+
+// The character code a key press hands to the filter, or 0 for none. The
+// platform's clipboard and undo shortcuts arrive as the edit box's control
+// codes; keys that edit without a character (Delete, redo) give none and are
+// seen by the update alone.
+unsigned CharCodeOf(const QKeyEvent& key) {
+  if (key.matches(QKeySequence::Paste)) return kCharPaste;
+  if (key.matches(QKeySequence::Cut)) return kCharCut;
+  if (key.matches(QKeySequence::Undo)) return kCharUndo;
+  if (key.matches(QKeySequence::Copy)) return kCharCopy;
+  switch (key.key()) {
+    case Qt::Key_Backspace:
+      return kCharBackspace;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return kCharTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return kCharReturn;
+    case Qt::Key_Escape:
+      return kCharEscape;
+    default:
+      break;
+  }
+  const QString text = key.text();
+  if (text.isEmpty() || !text.at(0).isPrint()) return 0;
+  return text.at(0).unicode();
+}
+
+}  // namespace
+
+QtNumericEditBinding::QtNumericEditBinding(QLineEdit& edit, CNumericEdit& filter)
+    : QObject(&edit), m_edit(edit), m_filter(filter) {
+  m_edit.installEventFilter(this);
+  connect(&m_edit, &QLineEdit::textChanged, this, &QtNumericEditBinding::OnTextChanged);
+  m_filter.Bind(*this);
+}
+
+void QtNumericEditBinding::RaiseUnchangedWrite() {
+  OnTextChanged();
+}
+
+void QtNumericEditBinding::OnTextChanged() {
+  m_filter.OnUpdate();
+  emit changed();
+}
+
+bool QtNumericEditBinding::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &m_edit && event->type() == QEvent::KeyPress) {
+    if (const unsigned code = CharCodeOf(*static_cast<QKeyEvent*>(event)); code != 0) {
+      m_filter.OnChar(code, 1, 0);
+    }
+  }
+  return false;  // the box always acts on the key itself
+}
+
+std::string QtNumericEditBinding::ReadText() const {
+  return m_edit.text().toStdString();
+}
+
+EditSelection QtNumericEditBinding::ReadSelection() const {
+  if (!m_edit.hasSelectedText()) {
+    const auto caret = static_cast<std::size_t>(m_edit.cursorPosition());
+    return {caret, caret};
+  }
+  return {static_cast<std::size_t>(m_edit.selectionStart()),
+          static_cast<std::size_t>(m_edit.selectionEnd())};
+}
+
+void QtNumericEditBinding::WriteText(const std::string& text) {
+  m_edit.setText(QString::fromStdString(text));
+}
+
+void QtNumericEditBinding::WriteSelection(EditSelection selection) {
+  const auto length = static_cast<std::size_t>(m_edit.text().size());
+  const auto start = static_cast<int>(std::min(selection.nStart, length));
+  const auto end = static_cast<int>(std::min(selection.nEnd, length));
+  if (start == end) {
+    m_edit.setCursorPosition(end);
+  } else {
+    m_edit.setSelection(start, end - start);  // caret at the end
+  }
+}
+
+void QtNumericEditBinding::ShowCaret() {
+  // QLineEdit scrolls its caret into view whenever the caret moves.
+  m_edit.update();
+}
+
+void QtNumericEditBinding::PassOn() {
+  // The event filter lets every key through once OnChar has run.
+}
+
+}  // namespace notravo

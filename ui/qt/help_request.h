@@ -1,0 +1,15 @@
+// F1 in a window asks for help on that window's topic. The windows only hand
+// the request on; the application decides what opens.
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace notravo {
+
+inline constexpr unsigned kHelpContextBase = 0x20000;  // plus the window's template number
+
+using HelpHandler = std::function<void(QWidget& window, unsigned nContext)>;
+
+}  // namespace notravo

@@ -1,0 +1,262 @@
+#include "ui/qt/tempo_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+#include <cstdlib>
+
+#include "controls/qt/numeric_edit_binding.h"
+#include "ui/qt/about_window.h"
+#include "ui/qt/dialog_builder.h"
+#include "ui/qt/window_placement.h"
+#include "ui/resource.h"
+#include "ui/tempo_template.h"
+
+namespace notravo {
+namespace {
+
+constexpr std::array<int, 3> kUnitIds{IDC_UNIT_MS, IDC_UNIT_HZ, IDC_UNIT_SAMPLES};
+
+bool IsEnterOrEscape(const QEvent& event) {
+  if (event.type() != QEvent::KeyPress) return false;
+  const int key = static_cast<const QKeyEvent&>(event).key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+}
+
+}  // namespace
+
+QtTempoDialog::QtTempoDialog(HelpHandler help)
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_style(QStyleFactory::create(QStringLiteral("Windows"))),
+      m_help(std::move(help)) {
+  const DialogTemplate& dialog = TempoDialogTemplate();
+  setObjectName(QString::fromLatin1(dialog.pszName));
+  setWindowTitle(QString::fromLatin1(dialog.pszCaption));
+  setStyle(m_style.get());
+  setPalette(m_style->standardPalette());
+
+  // The menu bar lies outside the client area, as a frame's menu does.
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  m_menuBar = new QMenuBar(this);
+  m_menuBar->setStyle(m_style.get());
+  layout->setMenuBar(m_menuBar);
+  m_client = new QWidget(this);
+  m_client->setObjectName(QStringLiteral("client"));
+  m_client->setFont(ResolveFont(dialog.font));
+  const DialogBaseUnits base = BaseUnitsOf(m_client->font());
+  m_client->setFixedSize(UnitsToPixelsX(dialog.cx, base), UnitsToPixelsY(dialog.cy, base));
+  layout->addWidget(m_client);
+
+  BuiltControls built = BuildControls(dialog, *m_client, *m_style);
+  m_controls = std::move(built.byId);
+  m_allControls = std::move(built.inOrder);
+  for (std::size_t i = 0; i < kUnitIds.size(); ++i) {
+    m_unitButtons[i] = qobject_cast<QPushButton*>(Control(kUnitIds[i]));
+  }
+  BuildMenu();
+  ApplyTextColours();
+
+  m_dlg.OnInitDialog();
+  ConnectEvents();
+  SetFocusTo(IDC_BPM);  // the first tab stop holds the focus when the window opens
+  qApp->installEventFilter(this);
+}
+
+QtTempoDialog::~QtTempoDialog() {
+  qApp->removeEventFilter(this);
+}
+
+QWidget* QtTempoDialog::Control(int nId) const {
+  const auto it = m_controls.find(nId);
+  return it == m_controls.end() ? nullptr : it->second;
+}
+
+void QtTempoDialog::BuildMenu() {
+  for (const MenuTemplate& menu : MainMenuTemplate()) {
+    QMenu* popup = m_menuBar->addMenu(QString::fromLatin1(menu.pszText));
+    popup->setStyle(m_style.get());
+    QAction* action = popup->addAction(QString::fromLatin1(menu.item.pszText));
+    const int command = menu.item.nCommand;
+    connect(action, &QAction::triggered, this,
+            [this, command] { m_dlg.OnCommand(command, kMenuCommand); });
+  }
+}
+
+void QtTempoDialog::ApplyTextColours() {
+  // Every control draws its text in the colour the window answers for it;
+  // buttons keep the button-text role, backgrounds and highlights untouched.
+  const auto& controls = TempoDialogTemplate().controls;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const auto colour = CTempoDlg::OnCtlColor(controls[i].nId);
+    if (!colour || qobject_cast<QPushButton*>(m_allControls[i]) != nullptr) continue;
+    const QColor blue(colour->r, colour->g, colour->b);
+    QWidget* widget = m_allControls[i];
+    QPalette palette = widget->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      palette.setColor(group, QPalette::WindowText, blue);
+      palette.setColor(group, QPalette::Text, blue);
+      if (qobject_cast<QComboBox*>(widget) != nullptr) {
+        palette.setColor(group, QPalette::ButtonText, blue);
+      }
+    }
+    widget->setPalette(palette);
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) combo->view()->setPalette(palette);
+  }
+}
+
+void QtTempoDialog::ConnectEvents() {
+  connect(m_bpmBinding, &QtNumericEditBinding::changed, this,
+          [this] { m_dlg.OnCommand(IDC_BPM, EN_CHANGE); });
+  auto* list = qobject_cast<QComboBox*>(Control(IDC_SAMPLERATE));
+  connect(list, &QComboBox::currentIndexChanged, this,
+          [this] { m_dlg.OnCommand(IDC_SAMPLERATE, CBN_SELCHANGE); });
+  for (QPushButton* button : m_unitButtons) {
+    const int id = kUnitIds[static_cast<std::size_t>(
+        std::find(m_unitButtons.begin(), m_unitButtons.end(), button) - m_unitButtons.begin())];
+    // A click (mouse, Space, or an assistive press) runs the handler once; a
+    // button checked by assistive technology without a click runs it as well.
+    connect(button, &QPushButton::pressed, this, [this] { m_bUnitClickPending = true; });
+    connect(button, &QPushButton::released, this, [this] { m_bUnitClickPending = false; });
+    connect(button, &QPushButton::clicked, this, [this, id] {
+      m_bUnitClickPending = false;
+      m_dlg.OnCommand(id, BN_CLICKED);
+    });
+    connect(button, &QPushButton::toggled, this, [this, id](bool checked) {
+      if (checked && !m_bUnitClickPending) m_dlg.OnCommand(id, BN_CLICKED);
+    });
+  }
+  for (const int id : {IDC_DOUBLE, IDC_HALVE}) {
+    connect(qobject_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this,
+            [this, id] { m_dlg.OnCommand(id, BN_CLICKED); });
+  }
+}
+
+std::string QtTempoDialog::GetItemText(int nId) const {
+  QWidget* widget = Control(nId);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text().toStdString();
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    return combo->currentIndex() < 0 ? std::string() : combo->currentText().toStdString();
+  }
+  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
+  if (auto* button = qobject_cast<QPushButton*>(widget)) return button->text().toStdString();
+  return {};
+}
+
+void QtTempoDialog::SetItemText(int nId, const std::string& text) {
+  const QString qtext = QString::fromStdString(text);
+  QWidget* widget = Control(nId);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    if (nId == IDC_BPM && edit->text() == qtext && m_bpmBinding != nullptr) {
+      m_bpmBinding->RaiseUnchangedWrite();
+      return;
+    }
+    edit->setText(qtext);
+    if (edit->isReadOnly()) edit->setCursorPosition(0);  // a long result shows from its start
+  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setText(qtext);
+  }
+}
+
+void QtTempoDialog::SetFocusTo(int nId) {
+  if (QWidget* widget = Control(nId)) widget->setFocus(Qt::OtherFocusReason);
+}
+
+int QtTempoDialog::GetCheckedUnit() const {
+  int unit = -1;
+  for (std::size_t i = 0; i < m_unitButtons.size(); ++i) {
+    if (m_unitButtons[i]->isChecked()) unit = static_cast<int>(i);
+  }
+  return unit;
+}
+
+void QtTempoDialog::CheckUnit(int nIndex) {
+  for (std::size_t i = 0; i < m_unitButtons.size(); ++i) {
+    if (static_cast<int>(i) == nIndex) m_unitButtons[i]->setChecked(true);
+  }
+}
+
+void QtTempoDialog::AddListEntry(int nId, const std::string& text) {
+  if (auto* combo = qobject_cast<QComboBox*>(Control(nId))) {
+    // Adding never selects: the list opens with no entry chosen.
+    const QSignalBlocker blocker(combo);
+    const int current = combo->currentIndex();
+    combo->addItem(QString::fromStdString(text));
+    combo->setCurrentIndex(current);
+  }
+}
+
+void QtTempoDialog::AddToolTip(int nId, const std::string& text) {
+  if (QWidget* widget = Control(nId)) widget->setToolTip(QString::fromStdString(text));
+}
+
+void QtTempoDialog::SetWindowIcon(int nIconId) {
+  setWindowIcon(IconFor(nIconId));
+}
+
+void QtTempoDialog::SetButtonImage(int nId, int nIconId) {
+  // Qt's push button draws an attached image beside its text; both show.
+  if (auto* button = qobject_cast<QPushButton*>(Control(nId))) button->setIcon(IconFor(nIconId));
+}
+
+void QtTempoDialog::BindNumericEdit(int nId, CNumericEdit& filter) {
+  if (auto* edit = qobject_cast<QLineEdit*>(Control(nId))) {
+    m_bpmBinding = new QtNumericEditBinding(*edit, filter);
+  }
+}
+
+void QtTempoDialog::RunAboutBox() {
+  QtAboutDialog about(*this, m_help);
+  about.exec();
+  activateWindow();
+}
+
+void QtTempoDialog::ExitProcess(int nStatus) {
+  std::exit(nStatus);
+}
+
+bool QtTempoDialog::BelongsToThisWindow(const QObject* object) const {
+  const auto* widget = qobject_cast<const QWidget*>(object);
+  if (widget == nullptr) return false;
+  const QWidget* top = widget->window();
+  if (top == this) return true;
+  // The dropped sample-rate list is a pop-up window of its own.
+  const auto* owner = top->parentWidget();
+  return owner != nullptr && qobject_cast<const QComboBox*>(owner) != nullptr &&
+         owner->window() == this;
+}
+
+bool QtTempoDialog::eventFilter(QObject* watched, QEvent* event) {
+  // Before any widget of this window acts on a key: Enter and Escape do
+  // nothing here, not even in the open list, which stays open.
+  if (IsEnterOrEscape(*event) && BelongsToThisWindow(watched)) return true;
+  return QDialog::eventFilter(watched, event);
+}
+
+void QtTempoDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!m_bPlaced) {
+    m_bPlaced = true;
+    CenterInWorkArea(*this);
+  }
+}
+
+void QtTempoDialog::keyPressEvent(QKeyEvent* event) {
+  if (IsHelpKey(*event)) {
+    if (m_help) m_help(*this, kHelpContextBase + IDD_TEMPO_DIALOG);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace notravo

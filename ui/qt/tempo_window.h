@@ -1,0 +1,74 @@
+// The calculator window on Qt 6: builds its widgets from the description,
+// implements ITempoDlgHost over them and forwards every event to CTempoDlg.
+// It holds no logic of its own beyond translating between the two.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <map>
+#include <memory>
+
+#include "ui/qt/help_request.h"
+#include "ui/tempo_dlg.h"
+
+class QComboBox;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+#include <QStyle>
+
+namespace notravo {
+
+class QtNumericEditBinding;
+
+class QtTempoDialog final : public QDialog, public ITempoDlgHost {
+  Q_OBJECT
+
+ public:
+  explicit QtTempoDialog(HelpHandler help = {});
+  ~QtTempoDialog() override;
+
+  // The control with this identifier (tests and the application use it).
+  QWidget* Control(int nId) const;
+  QMenuBar* MenuBar() const { return m_menuBar; }
+  CTempoDlg& Behaviour() { return m_dlg; }
+
+  // ITempoDlgHost
+  std::string GetItemText(int nId) const override;
+  void SetItemText(int nId, const std::string& text) override;
+  void SetFocusTo(int nId) override;
+  int GetCheckedUnit() const override;
+  void CheckUnit(int nIndex) override;
+  void AddListEntry(int nId, const std::string& text) override;
+  void AddToolTip(int nId, const std::string& text) override;
+  void SetWindowIcon(int nIconId) override;
+  void SetButtonImage(int nId, int nIconId) override;
+  void BindNumericEdit(int nId, CNumericEdit& filter) override;
+  void RunAboutBox() override;
+  [[noreturn]] void ExitProcess(int nStatus) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void ApplyTextColours();
+  void ConnectEvents();
+  bool BelongsToThisWindow(const QObject* object) const;
+
+  std::unique_ptr<QStyle> m_style;
+  HelpHandler m_help;
+  QMenuBar* m_menuBar = nullptr;
+  QWidget* m_client = nullptr;
+  std::map<int, QWidget*> m_controls;
+  std::vector<QWidget*> m_allControls;
+  std::array<QPushButton*, 3> m_unitButtons{};
+  QtNumericEditBinding* m_bpmBinding = nullptr;
+  bool m_bUnitClickPending = false;
+  bool m_bPlaced = false;
+  CTempoDlg m_dlg{*this};
+};
+
+}  // namespace notravo

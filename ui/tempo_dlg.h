@@ -1,0 +1,101 @@
+// The calculator window's behaviour, written once and free of any toolkit
+// (a "humble dialog"): CTempoDlg reads and writes the window only through
+// ITempoDlgHost, which each toolkit implements over the widgets it built from
+// TempoDialogTemplate(). A host forwards every command and notification to
+// OnCommand, the window's message map.
+//
+// One keystroke: the host's tempo box hands the character to m_editBpm
+// (OnChar), lets the box change, runs the filter (OnUpdate) and then reports
+// the change as EN_CHANGE; OnBpmChanged recalculates with UpdateBeatTimes,
+// which reads the tempo, the sample rate and the unit, calls ComputeBeatTimes
+// and writes the status line and, for a tempo above 0, the 27 results.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "controls/numeric_edit.h"
+
+namespace notravo {
+
+// Notification codes, as they travel with a command.
+inline constexpr int BN_CLICKED = 0;
+inline constexpr int CBN_SELCHANGE = 1;
+inline constexpr int CBN_EDITCHANGE = 5;
+inline constexpr int EN_CHANGE = 0x0300;
+inline constexpr int kMenuCommand = 0;
+
+inline constexpr int kExitStatus = 2;
+
+struct TextColour {
+  int r, g, b;
+  friend bool operator==(const TextColour&, const TextColour&) = default;
+};
+inline constexpr TextColour kControlTextBlue{0, 0, 255};
+
+// What the window's behaviour needs from a toolkit.
+class ITempoDlgHost {
+ public:
+  virtual std::string GetItemText(int nId) const = 0;
+  // Replaces the whole text, also with an equal one. For the tempo box the
+  // filter's update and the change notification run before this returns.
+  virtual void SetItemText(int nId, const std::string& text) = 0;
+  virtual void SetFocusTo(int nId) = 0;
+  // The unit group: index of the checked button (the last checked one when
+  // several are), -1 when none is; and checking one.
+  virtual int GetCheckedUnit() const = 0;
+  virtual void CheckUnit(int nIndex) = 0;
+  virtual void AddListEntry(int nId, const std::string& text) = 0;
+  virtual void AddToolTip(int nId, const std::string& text) = 0;
+  virtual void SetWindowIcon(int nIconId) = 0;  // large and small
+  virtual void SetButtonImage(int nId, int nIconId) = 0;
+  virtual void BindNumericEdit(int nId, CNumericEdit& filter) = 0;
+  virtual void RunAboutBox() = 0;
+  [[noreturn]] virtual void ExitProcess(int nStatus) = 0;
+
+ protected:
+  ~ITempoDlgHost() = default;
+};
+
+class CTempoDlg {
+ public:
+  explicit CTempoDlg(ITempoDlgHost& host) : m_host(host) {}
+
+  // Start-up, once, after the controls exist and before the window shows.
+  void OnInitDialog();
+
+  // The message map: runs the handler bound to this notification of this
+  // control or command; false when none is.
+  bool OnCommand(int nId, int nCode);
+
+  void UpdateBeatTimes(bool bSetFocus);
+
+  void OnBpmChanged();
+  void OnSampleRateChanged();
+  void OnUnitClicked();
+  void OnDoubleTempo();
+  void OnHalveTempo();
+  void OnFileExit();
+  void OnHelpAbout();
+
+  // The text colour for a control's colour request: pure blue for every
+  // control with an identifier (the labels' -1 included), the platform's own
+  // for the window itself (0). Push buttons draw with the platform's button
+  // text colour whatever is asked.
+  static constexpr std::optional<TextColour> OnCtlColor(int nCtrlId) {
+    if (nCtrlId == 0) return std::nullopt;
+    return kControlTextBlue;
+  }
+
+  int Unit() const { return m_nUnit; }
+  CNumericEdit& NumericEdit() { return m_editBpm; }
+
+ private:
+  void ScaleTempo(double dScale);
+
+  ITempoDlgHost& m_host;
+  int m_nUnit = 0;
+  CNumericEdit m_editBpm;
+};
+
+}  // namespace notravo
