@@ -25,7 +25,7 @@ namespace {
 constexpr std::array<int, 3> kUnitIds{IDC_UNIT_MS, IDC_UNIT_HZ, IDC_UNIT_SAMPLES};
 
 bool IsEnterOrEscape(const QEvent& event) {
-  if (event.type() != QEvent::KeyPress) return false;
+  if (event.type() != QEvent::KeyPress && event.type() != QEvent::ShortcutOverride) return false;
   const int key = static_cast<const QKeyEvent&>(event).key();
   return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
 }
@@ -82,14 +82,18 @@ QWidget* QtTempoDialog::Control(int nId) const {
   return it == m_controls.end() ? nullptr : it->second;
 }
 
+void QtTempoDialog::Forward(int nId, int nCode) {
+  m_dlg.OnCommand(nId, nCode);
+  Q_EMIT commandForwarded(nId, nCode);
+}
+
 void QtTempoDialog::BuildMenu() {
   for (const MenuTemplate& menu : MainMenuTemplate()) {
     QMenu* popup = m_menuBar->addMenu(QString::fromLatin1(menu.pszText));
     popup->setStyle(m_style.get());
     QAction* action = popup->addAction(QString::fromLatin1(menu.item.pszText));
     const int command = menu.item.nCommand;
-    connect(action, &QAction::triggered, this,
-            [this, command] { m_dlg.OnCommand(command, kMenuCommand); });
+    connect(action, &QAction::triggered, this, [this, command] { Forward(command, kMenuCommand); });
   }
 }
 
@@ -117,10 +121,10 @@ void QtTempoDialog::ApplyTextColours() {
 
 void QtTempoDialog::ConnectEvents() {
   connect(m_bpmBinding, &QtNumericEditBinding::changed, this,
-          [this] { m_dlg.OnCommand(IDC_BPM, EN_CHANGE); });
+          [this] { Forward(IDC_BPM, EN_CHANGE); });
   auto* list = qobject_cast<QComboBox*>(Control(IDC_SAMPLERATE));
   connect(list, &QComboBox::currentIndexChanged, this,
-          [this] { m_dlg.OnCommand(IDC_SAMPLERATE, CBN_SELCHANGE); });
+          [this] { Forward(IDC_SAMPLERATE, CBN_SELCHANGE); });
   for (QPushButton* button : m_unitButtons) {
     const int id = kUnitIds[static_cast<std::size_t>(
         std::find(m_unitButtons.begin(), m_unitButtons.end(), button) - m_unitButtons.begin())];
@@ -130,15 +134,15 @@ void QtTempoDialog::ConnectEvents() {
     connect(button, &QPushButton::released, this, [this] { m_bUnitClickPending = false; });
     connect(button, &QPushButton::clicked, this, [this, id] {
       m_bUnitClickPending = false;
-      m_dlg.OnCommand(id, BN_CLICKED);
+      Forward(id, BN_CLICKED);
     });
     connect(button, &QPushButton::toggled, this, [this, id](bool checked) {
-      if (checked && !m_bUnitClickPending) m_dlg.OnCommand(id, BN_CLICKED);
+      if (checked && !m_bUnitClickPending) Forward(id, BN_CLICKED);
     });
   }
   for (const int id : {IDC_DOUBLE, IDC_HALVE}) {
     connect(qobject_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this,
-            [this, id] { m_dlg.OnCommand(id, BN_CLICKED); });
+            [this, id] { Forward(id, BN_CLICKED); });
   }
 }
 

@@ -47,12 +47,17 @@ class QtTempoDialog final : public QDialog, public ITempoDlgHost {
   void RunAboutBox() override;
   [[noreturn]] void ExitProcess(int nStatus) override;
 
+ Q_SIGNALS:
+  // After the behaviour has handled a command or notification from a control.
+  void commandForwarded(int nId, int nCode);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void Forward(int nId, int nCode);
   void BuildMenu();
   void ApplyTextColours();
   void ConnectEvents();
