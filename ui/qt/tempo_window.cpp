@@ -220,9 +220,11 @@ void QtTempoDialog::BindNumericEdit(int nId, CNumericEdit& filter) {
 }
 
 void QtTempoDialog::RunAboutBox() {
+  QWidget* focused = focusWidget();
   QtAboutDialog about(*this, m_help);
   about.exec();
   activateWindow();
+  if (focused != nullptr) focused->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void QtTempoDialog::ExitProcess(int nStatus) {
