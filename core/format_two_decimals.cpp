@@ -72,7 +72,7 @@ bool TryRound17Fast(std::uint64_t mantissa, int exp2, int decimalDigits, Rounded
 Rounded17 Round17Exact(std::uint64_t mantissa, int exp2) {
   const LeadingDigits lead = ExactLeadingDigits(mantissa, exp2);
   std::uint64_t digits = 0;
-  for (int i = 0; i < 17; ++i) digits = digits * 10 + static_cast<std::uint64_t>(lead.digits[i]);
+  for (std::size_t i = 0; i < 17; ++i) digits = digits * 10 + lead.digits[i];
   if (lead.digits[17] >= 5) ++digits;
   return {digits, 17 - lead.nIntegerDigits};
 }

@@ -1,24 +1,36 @@
 // Compares IsCompleteNumber with a reference written here from the grammar
-// alone: a regular expression for the form, strtod for the nearest double and
-// the range rule applied to it.
+// alone: a POSIX regular expression for the form, strtod for the nearest
+// double, and the range rule applied to it.
+#include <regex.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <regex>
 #include <string>
 
 #include "controls/numeric_edit.h"
 
 namespace {
 
+class Form {
+ public:
+  explicit Form(const char* pattern) { regcomp(&m_regex, pattern, REG_EXTENDED | REG_NOSUB); }
+  bool Matches(const std::string& text) const {
+    return text.find('\0') == std::string::npos &&
+           regexec(&m_regex, text.c_str(), 0, nullptr, 0) == 0;
+  }
+
+ private:
+  regex_t m_regex{};
+};
+
 bool ReferenceReal(const std::string& text) {
-  static const std::regex form(
-      R"(^[\t\n\v\f\r ]*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eEdD][+-]?[0-9]+)?$)");
+  static const Form form("^[\t\n\v\f\r ]*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eEdD][+-]?[0-9]+)?$");
   if (text.empty()) return true;
-  if (!std::regex_match(text, form)) return false;
+  if (!form.Matches(text)) return false;
   std::string plain = text;
   for (char& c : plain) {
     if (c == 'd' || c == 'D') c = 'e';
@@ -27,17 +39,16 @@ bool ReferenceReal(const std::string& text) {
   if (std::isinf(value)) return false;
   if (value == 0.0) {
     // Zero is in range only when every mantissa digit is zero.
-    const std::size_t exponent = plain.find_first_of("eE");
-    const std::string mantissa = plain.substr(0, exponent);
+    const std::string mantissa = plain.substr(0, plain.find_first_of("eE"));
     return mantissa.find_first_of("123456789") == std::string::npos;
   }
   return std::fabs(value) >= std::numeric_limits<double>::min();
 }
 
 bool ReferenceWhole(const std::string& text) {
-  static const std::regex form(R"(^[\t\n\v\f\r ]*[+-]?[0-9]+$)");
+  static const Form form("^[\t\n\v\f\r ]*[+-]?[0-9]+$");
   if (text.empty()) return true;
-  if (!std::regex_match(text, form)) return false;
+  if (!form.Matches(text)) return false;
   errno = 0;
   const long long value = std::strtoll(text.c_str(), nullptr, 10);
   return errno != ERANGE && value >= -2147483648LL && value <= 2147483647LL;
