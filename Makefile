@@ -16,6 +16,9 @@ build: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j2
 
+run: build
+	@scripts/run-notravo $(BUILD)/notravo $(BUILD)/notravo.png
+
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DNOTRAVO_BUILD_BENCH=ON \
 	  -DNOTRAVO_BUILD_TESTS=OFF >/dev/null

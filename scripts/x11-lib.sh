@@ -1,0 +1,51 @@
+# Shell functions for driving the real program on an X display (sourced).
+# Every wait is bounded; nothing here can hang.
+
+notravo_caption='Notravo v1.1.2'
+scripts_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# start_program BINARY: starts it, sets $program_pid and $window_id.
+start_program() {
+  "$1" >>"${program_log:-/dev/null}" 2>&1 &
+  program_pid=$!
+  window_id=''
+  for _ in $(seq 100); do
+    window_id=$(xdotool search --onlyvisible --name "^${notravo_caption}\$" 2>/dev/null | head -n 1)
+    [ -n "$window_id" ] && break
+    sleep 0.1
+  done
+  if [ -z "$window_id" ]; then
+    echo "no window titled '$notravo_caption' appeared" >&2
+    kill -9 "$program_pid" 2>/dev/null
+    return 1
+  fi
+  xdotool windowfocus --sync "$window_id" 2>/dev/null || xdotool windowfocus "$window_id"
+  sleep 0.5  # X needs a moment before the first key is delivered
+}
+
+type_text() { xdotool type --delay 50 "$1"; sleep 0.5; }
+press_keys() { for k in "$@"; do xdotool key "$k"; sleep 0.4; done; }
+close_window() { "$scripts_dir/x11-close-window" "$window_id"; }
+screenshot() { import -window "$window_id" "$1"; }
+
+# Pixels of the window that are text blue.
+blue_pixels() {
+  convert "$1" -alpha off -fill black -fuzz 35% +opaque 'rgb(0,0,255)' \
+    -fill white -opaque 'rgb(0,0,255)' -colorspace gray -format '%[fx:round(mean*w*h)]' info:
+}
+
+# wait_program: the program's exit status in $program_status, or 124 after 10 s.
+wait_program() {
+  program_status=124
+  for _ in $(seq 100); do
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+      wait "$program_pid"
+      program_status=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  kill -9 "$program_pid" 2>/dev/null
+  wait "$program_pid" 2>/dev/null
+  return 0
+}
