@@ -9,6 +9,8 @@
 namespace notravo {
 
 inline constexpr const char* kCaption = "Notravo v1.1.2";
+// The executable's version record (file and product version).
+inline constexpr std::array<int, 4> kVersionRecord{1, 1, 0, 1};
 inline constexpr const char* kCopyright = "Copyright (C) 2026 The Notravo authors";
 
 const DialogTemplate& TempoDialogTemplate();
