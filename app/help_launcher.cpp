@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
@@ -10,11 +9,7 @@
 namespace notravo {
 
 QString HelpFilePath(const QString& executablePath) {
-  const QFileInfo info(executablePath);
-  const QString name = info.fileName();
-  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-  const QString stem = dot > 0 ? name.left(dot) : name;
-  return info.dir().filePath(stem + QStringLiteral(".HLP"));
+  return QString::fromStdString(HelpFileFor(executablePath.toStdString()));
 }
 
 bool DesktopHelpLauncher::Launch(const QString& helpFile, unsigned /*nContext*/) {

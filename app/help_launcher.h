@@ -4,11 +4,11 @@
 
 #include <QString>
 
+#include "app/help_file.h"
+
 class QWidget;
 
 namespace notravo {
-
-inline constexpr const char* kHelpFailedText = "Failed to launch help.";
 
 // The executable's path with ".HLP" in place of its extension (appended when
 // it has none).

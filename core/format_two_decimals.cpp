@@ -11,7 +11,9 @@
 namespace notravo {
 namespace {
 
+#if defined(__SIZEOF_INT128__)
 __extension__ typedef unsigned __int128 u128;
+#endif
 
 constexpr std::array<std::uint64_t, 20> MakePowers(std::uint64_t base) {
   std::array<std::uint64_t, 20> powers{};
@@ -39,6 +41,7 @@ constexpr int FloorLog10Pow2(int exp2) {
   return (exp2 * 78913) >> 18;
 }
 
+#if defined(__SIZEOF_INT128__)
 // The fast path: v = mantissa * 2^exp2 scaled by 10^scale in 128-bit integers,
 // exact because the remainder decides the rounding bit for bit. Fails (false)
 // outside the range where the product and shift fit.
@@ -67,6 +70,10 @@ bool TryRound17Fast(std::uint64_t mantissa, int exp2, int decimalDigits, Rounded
   }
   return false;
 }
+#else
+// Without 128-bit integers (32-bit targets) every value takes the exact path.
+bool TryRound17Fast(std::uint64_t, int, int, Rounded17&) { return false; }
+#endif
 
 // The slow path, for the far ends of the range: the exact expansion.
 Rounded17 Round17Exact(std::uint64_t mantissa, int exp2) {

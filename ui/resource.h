@@ -5,8 +5,14 @@
 
 namespace notravo {
 
+// The platform's standard identifiers; where its own header already defines
+// them (as macros, with these values), those stand.
+#ifndef IDOK
 inline constexpr int IDOK = 1;
+#endif
+#ifndef IDCANCEL
 inline constexpr int IDCANCEL = 2;
+#endif
 
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDD_TEMPO_DIALOG = 102;

@@ -18,11 +18,20 @@
 
 namespace notravo {
 
-// Notification codes, as they travel with a command.
+// Notification codes, as they travel with a command (the platform's values;
+// where its header already defines them as macros, those stand).
+#ifndef BN_CLICKED
 inline constexpr int BN_CLICKED = 0;
+#endif
+#ifndef CBN_SELCHANGE
 inline constexpr int CBN_SELCHANGE = 1;
+#endif
+#ifndef CBN_EDITCHANGE
 inline constexpr int CBN_EDITCHANGE = 5;
+#endif
+#ifndef EN_CHANGE
 inline constexpr int EN_CHANGE = 0x0300;
+#endif
 inline constexpr int kMenuCommand = 0;
 
 inline constexpr int kExitStatus = 2;

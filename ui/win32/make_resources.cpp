@@ -33,7 +33,9 @@ Pixels ReadXpm(const char* const* xpm) {
     const std::string line = xpm[i];
     const std::string value = line.substr(line.find(" c ") + 3);
     palette[line[0]] =
-        value == "None" ? 0u : 0xff000000u | std::stoul(value.substr(1), nullptr, 16);
+        value == "None"
+            ? 0u
+            : 0xff000000u | static_cast<std::uint32_t>(std::stoul(value.substr(1), nullptr, 16));
   }
   Pixels pixels{width, {}};
   for (int y = 0; y < height; ++y) {

@@ -1,0 +1,392 @@
+// The real Win32 calculator window, opened in this process and driven with
+// the messages a user's actions produce: the shared window stories, then the
+// checks only this platform has (colour messages, tooltips, the About box's
+// modal run, the help key). Prints "N passed, N failed"; exits 0 only when
+// nothing failed.
+//
+// usage: notravo_win32_test                 every story and check
+//        notravo_win32_test --child exit    File > Exit: the process ends with status 2
+//        notravo_win32_test --child close   the close request: status 2
+#include <commctrl.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/resource.h"
+#include "ui/tempo_dlg.h"
+#include "ui/tempo_template.h"
+#include "ui/win32/tempo_window.h"
+#include "window_stories.h"
+
+namespace {
+
+using namespace notravo;
+using namespace notravo::stories;
+
+class Checker {
+ public:
+  void Check(bool ok, const std::string& what) {
+    if (ok) {
+      ++m_passed;
+    } else {
+      ++m_failed;
+      std::printf("FAILED: %s\n", what.c_str());
+    }
+  }
+  void Equal(const std::string& got, const std::string& expected, const std::string& what) {
+    Check(got == expected, what + ": got \"" + got + "\", expected \"" + expected + "\"");
+  }
+  int Finish() const {
+    std::printf("%d passed, %d failed\n", m_passed, m_failed);
+    return m_failed == 0 ? 0 : 1;
+  }
+
+ private:
+  int m_passed = 0;
+  int m_failed = 0;
+};
+
+std::string TextOf(HWND window) {
+  char text[512] = {};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+// Runs steps inside the window's own message loop, one per timer tick: what a
+// step posts (keys) passes the loop, and PreTranslateMessage, before the next.
+class Script {
+ public:
+  using Action = std::function<void(HWND)>;
+  explicit Script(std::vector<Action> steps) : m_steps(std::move(steps)) {}
+
+  void Start(HWND dialog) {
+    m_dialog = dialog;
+    m_timer = SetTimer(dialog, reinterpret_cast<UINT_PTR>(this), 15, &Tick);
+  }
+
+ private:
+  static void CALLBACK Tick(HWND dialog, UINT, UINT_PTR id, DWORD) {
+    auto* self = reinterpret_cast<Script*>(id);
+    if (self->m_next < self->m_steps.size()) {
+      self->m_steps[self->m_next++](dialog);
+      return;
+    }
+    KillTimer(dialog, id);
+    PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);  // as the close box does
+  }
+
+  std::vector<Action> m_steps;
+  std::size_t m_next = 0;
+  HWND m_dialog = nullptr;
+  UINT_PTR m_timer = 0;
+};
+
+int RunScript(HINSTANCE instance, std::vector<Script::Action> steps,
+              win32::WindowHooks hooks = {}) {
+  Script script(std::move(steps));
+  hooks.onInitialised = [&script](HWND dialog) { script.Start(dialog); };
+  return win32::RunTempoDialog(instance, hooks);
+}
+
+void PostKey(HWND target, WPARAM key) {
+  PostMessageA(target, WM_KEYDOWN, key, 1);
+  PostMessageA(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+}
+
+void SetClipboardText(HWND owner, const std::string& text) {
+  OpenClipboard(owner);
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+  GlobalUnlock(memory);
+  SetClipboardData(CF_TEXT, memory);
+  CloseClipboard();
+}
+
+Script::Action Play(const Step& step, const std::string& story, Checker& checker) {
+  const std::string where = story + ": ";
+  return [step, where, &checker](HWND dialog) {
+    HWND control = GetDlgItem(dialog, step.nId);
+    HWND bpm = GetDlgItem(dialog, IDC_BPM);
+    switch (step.act) {
+      case Act::Type:
+        for (char c : step.text)
+          SendMessageA(GetFocus(), WM_CHAR, static_cast<unsigned char>(c), 1);
+        break;
+      case Act::Key:
+        switch (step.a) {
+          case kBackspace:
+            SendMessageA(GetFocus(), WM_CHAR, VK_BACK, 1);
+            break;
+          case kDelete:
+            SendMessageA(GetFocus(), WM_KEYDOWN, VK_DELETE, 1);
+            break;
+          case kLeft:
+            SendMessageA(GetFocus(), WM_KEYDOWN, VK_LEFT, 1);
+            break;
+          case kEnd:
+            SendMessageA(GetFocus(), WM_KEYDOWN, VK_END, 1);
+            break;
+          case kEnter:
+            PostKey(GetFocus(), VK_RETURN);
+            break;
+          case kEscape:
+            PostKey(GetFocus(), VK_ESCAPE);
+            break;
+          case kSpace:
+            PostKey(GetFocus(), VK_SPACE);
+            break;
+        }
+        break;
+      case Act::Select:
+        SendMessageA(bpm, EM_SETSEL, static_cast<WPARAM>(step.a), step.b);
+        break;
+      case Act::Click:
+        SendMessageA(control, BM_CLICK, 0, 0);
+        break;
+      case Act::Choose:
+        SendMessageA(control, CB_SETCURSEL, static_cast<WPARAM>(step.a), 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_SAMPLERATE, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(control));
+        break;
+      case Act::Paste:
+        SetClipboardText(dialog, step.text);
+        SendMessageA(bpm, WM_CHAR, 22, 1);  // Ctrl+V as the edit box receives it
+        break;
+      case Act::Focus:
+        SetFocus(control);
+        break;
+      case Act::ExpectText:
+        checker.Equal(TextOf(control), step.text, where + "text of " + std::to_string(step.nId));
+        break;
+      case Act::ExpectFocus:
+        checker.Check(GetFocus() == control, where + "focus on " + std::to_string(step.nId));
+        break;
+      case Act::ExpectSelection: {
+        DWORD start = 0, end = 0;
+        SendMessageA(bpm, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        checker.Check(static_cast<int>(start) == step.a && static_cast<int>(end) == step.b,
+                      where + "selection " + std::to_string(start) + ".." + std::to_string(end) +
+                          ", expected " + std::to_string(step.a) + ".." + std::to_string(step.b));
+        break;
+      }
+      case Act::ExpectChecked:
+        for (int id : {IDC_UNIT_MS, IDC_UNIT_HZ, IDC_UNIT_SAMPLES}) {
+          checker.Check((IsDlgButtonChecked(dialog, id) == BST_CHECKED) == (id == step.nId),
+                        where + "unit button " + std::to_string(id));
+        }
+        break;
+    }
+  };
+}
+
+void PlayStories(HINSTANCE instance, Checker& checker) {
+  for (const Story& story : WindowStories()) {
+    std::vector<Script::Action> steps;
+    for (const Step& step : story.steps) steps.push_back(Play(step, story.pszName, checker));
+    const int result = RunScript(instance, steps);
+    checker.Check(result == IDCANCEL,
+                  std::string(story.pszName) + ": the window was still open at the end");
+  }
+}
+
+// Colour answers: blue text for every control, the platform's own for the window.
+void CheckColours(HINSTANCE instance, Checker& checker) {
+  RunScript(instance, {[&](HWND dialog) {
+              int controls = 0;
+              for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+                   child = GetWindow(child, GW_HWNDNEXT)) {
+                char cls[32] = {};
+                GetClassNameA(child, cls, sizeof cls);
+                const std::string kind = cls;
+                const UINT message = kind == "Edit"       ? WM_CTLCOLOREDIT
+                                     : kind == "Button"   ? WM_CTLCOLORBTN
+                                     : kind == "ComboBox" ? WM_CTLCOLORLISTBOX
+                                                          : WM_CTLCOLORSTATIC;
+                HDC dc = GetDC(child);
+                SetTextColor(dc, RGB(1, 2, 3));
+                const LRESULT brush = SendMessageA(dialog, message, reinterpret_cast<WPARAM>(dc),
+                                                   reinterpret_cast<LPARAM>(child));
+                checker.Check(GetTextColor(dc) == RGB(0, 0, 255),
+                              "blue text for control " + std::to_string(GetDlgCtrlID(child)) +
+                                  " (" + kind + ")");
+                checker.Check(brush != 0, "a background brush for " + kind);
+                ReleaseDC(child, dc);
+                ++controls;
+              }
+              checker.Check(controls == 64, "64 controls, got " + std::to_string(controls));
+              HDC dc = GetDC(dialog);
+              SetTextColor(dc, RGB(1, 2, 3));
+              SendMessageA(dialog, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc),
+                           reinterpret_cast<LPARAM>(dialog));
+              checker.Check(GetTextColor(dc) != RGB(0, 0, 255), "the window's own colour");
+              ReleaseDC(dialog, dc);
+            }});
+}
+
+// Start-up: icons, list entries, tooltips, menu.
+void CheckStartUp(HINSTANCE instance, Checker& checker) {
+  RunScript(instance, {[&](HWND dialog) {
+              checker.Equal(TextOf(dialog), "Notravo v1.1.2", "caption");
+              checker.Check(SendMessageA(dialog, WM_GETICON, ICON_BIG, 0) != 0, "large icon");
+              checker.Check(SendMessageA(dialog, WM_GETICON, ICON_SMALL, 0) != 0, "small icon");
+              checker.Check((GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0,
+                            "own taskbar button");
+              const LONG style = GetWindowLongA(dialog, GWL_STYLE);
+              checker.Check((style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME)) == 0,
+                            "no resizing, minimising or maximising");
+              HWND list = GetDlgItem(dialog, IDC_SAMPLERATE);
+              checker.Check(SendMessageA(list, CB_GETCOUNT, 0, 0) == 5, "five sample rates");
+              checker.Check(SendMessageA(list, CB_GETCURSEL, 0, 0) == CB_ERR, "none chosen");
+              char entry[16] = {};
+              SendMessageA(list, CB_GETLBTEXT, 4, reinterpret_cast<LPARAM>(entry));
+              checker.Equal(entry, "192000", "last entry");
+
+              HWND tooltip = nullptr;
+              EnumThreadWindows(
+                  GetCurrentThreadId(),
+                  [](HWND window, LPARAM found) -> BOOL {
+                    char cls[64] = {};
+                    GetClassNameA(window, cls, sizeof cls);
+                    if (std::strcmp(cls, TOOLTIPS_CLASSA) != 0) return TRUE;
+                    *reinterpret_cast<HWND*>(found) = window;
+                    return FALSE;
+                  },
+                  reinterpret_cast<LPARAM>(&tooltip));
+              checker.Check(tooltip != nullptr, "a tooltip window");
+              checker.Check(SendMessageA(tooltip, TTM_GETTOOLCOUNT, 0, 0) == 5, "five tools");
+              for (const auto& tip : kToolTips) {
+                char text[128] = {};
+                TOOLINFOA tool{};
+                tool.cbSize = sizeof tool;
+                tool.hwnd = dialog;
+                tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(dialog, tip.nId));
+                tool.lpszText = text;
+                SendMessageA(tooltip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+                checker.Equal(text, tip.pszText, "tooltip of " + std::to_string(tip.nId));
+              }
+
+              HMENU menu = GetMenu(dialog);
+              checker.Check(GetMenuItemCount(menu) == 2, "two menus");
+              char text[32] = {};
+              GetMenuStringA(menu, 0, text, sizeof text, MF_BYPOSITION);
+              checker.Equal(text, "&File", "first menu");
+              GetMenuStringA(GetSubMenu(menu, 0), ID_FILE_EXIT, text, sizeof text, MF_BYCOMMAND);
+              checker.Equal(text, "E&xit", "File > Exit");
+              GetMenuStringA(GetSubMenu(menu, 1), ID_HELP_ABOUT, text, sizeof text, MF_BYCOMMAND);
+              checker.Equal(text, "&About", "Help > About");
+            }});
+}
+
+// A write by "x 2" runs the nested recalculation before the handler's own.
+void CheckNestedRecalculation(HINSTANCE instance, Checker& checker) {
+  static int statusWrites = 0;
+  static HWND status = nullptr;
+  RunScript(instance, {[&](HWND dialog) {
+              SetFocus(GetDlgItem(dialog, IDC_BPM));
+              for (char c : std::string("120")) SendMessageA(GetFocus(), WM_CHAR, c, 1);
+              status = GetDlgItem(dialog, IDC_STATUS);
+              statusWrites = 0;
+              HHOOK hook = SetWindowsHookExA(
+                  WH_CALLWNDPROC,
+                  [](int code, WPARAM w, LPARAM l) -> LRESULT {
+                    const auto* call = reinterpret_cast<const CWPSTRUCT*>(l);
+                    if (code >= 0 && call->hwnd == status && call->message == WM_SETTEXT) {
+                      ++statusWrites;
+                    }
+                    return CallNextHookEx(nullptr, code, w, l);
+                  },
+                  nullptr, GetCurrentThreadId());
+              SendMessageA(GetDlgItem(dialog, IDC_DOUBLE), BM_CLICK, 0, 0);
+              UnhookWindowsHookEx(hook);
+              checker.Check(statusWrites == 2, "two recalculations for one doubling, got " +
+                                                   std::to_string(statusWrites));
+              checker.Equal(TextOf(GetDlgItem(dialog, IDC_BPM)), "240.00", "doubled tempo");
+            }});
+}
+
+// The About box: modal over the disabled calculator, closed by OK, Enter,
+// Escape and its close box; F1 in either window asks for its own topic.
+void CheckAboutAndHelp(HINSTANCE instance, Checker& checker) {
+  std::vector<unsigned> helpContexts;
+  win32::WindowHooks hooks;
+  hooks.onHelp = [&](HWND, unsigned context) { helpContexts.push_back(context); };
+  const std::vector<std::function<void(HWND)>> closers = {
+      [](HWND about) { PostMessageA(GetDlgItem(about, IDOK), BM_CLICK, 0, 0); },
+      [](HWND about) { PostKey(GetDlgItem(about, IDOK), VK_RETURN); },
+      [](HWND about) { PostKey(about, VK_ESCAPE); },
+      [](HWND about) { PostMessageA(about, WM_SYSCOMMAND, SC_CLOSE, 0); },
+  };
+  std::size_t round = 0;
+  HWND calculator = nullptr;
+  hooks.onAboutInitialised = [&](HWND about) {
+    checker.Equal(TextOf(about), "About Notravo", "About caption");
+    checker.Check(GetWindow(about, GW_OWNER) == calculator, "About owned by the calculator");
+    PostKey(about, VK_F1);
+    closers[round % closers.size()](about);
+    ++round;
+  };
+  std::vector<Script::Action> steps = {[&](HWND dialog) {
+    calculator = dialog;
+    SetFocus(GetDlgItem(dialog, IDC_BPM));
+    for (char c : std::string("120")) SendMessageA(GetFocus(), WM_CHAR, c, 1);
+    PostKey(GetFocus(), VK_F1);
+  }};
+  for (std::size_t i = 0; i < closers.size(); ++i) {
+    steps.push_back(
+        [&](HWND dialog) { PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(ID_HELP_ABOUT, 0), 0); });
+    steps.push_back([&, i](HWND dialog) {
+      checker.Check(IsWindowEnabled(dialog) != FALSE,
+                    "calculator enabled again, round " + std::to_string(i));
+      checker.Equal(TextOf(GetDlgItem(dialog, IDC_BPM)), "120", "tempo kept");
+      checker.Equal(TextOf(GetDlgItem(dialog, IDC_NOTE_1_4)), "500.00", "results kept");
+    });
+  }
+  RunScript(instance, steps, hooks);
+  checker.Check(round == closers.size(), "About opened " + std::to_string(round) + " times");
+  checker.Check(!helpContexts.empty() && helpContexts[0] == 131174, "F1 in the calculator");
+  checker.Check(helpContexts.size() == 1 + closers.size() && helpContexts.back() == 131172,
+                "F1 in the About box, " + std::to_string(helpContexts.size()) + " requests");
+}
+
+int RunChild(HINSTANCE instance, const char* story) {
+  win32::WindowHooks hooks;
+  hooks.onInitialised = [story](HWND dialog) {
+    if (std::strcmp(story, "exit") == 0) {
+      PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(ID_FILE_EXIT, 0), 0);
+    } else {
+      PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+  };
+  const int result = win32::RunTempoDialog(instance, hooks);
+  return result == IDCANCEL ? kExitStatus : 100 + result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  // Never a hang: a window left open by a fault ends the run, failed.
+  CreateThread(
+      nullptr, 0,
+      [](LPVOID) -> DWORD {
+        Sleep(90000);
+        std::printf("FAILED: timed out\n");
+        ExitProcess(3);
+      },
+      nullptr, 0, nullptr);
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  if (argc == 3 && std::strcmp(argv[1], "--child") == 0) return RunChild(instance, argv[2]);
+  Checker checker;
+  PlayStories(instance, checker);
+  CheckStartUp(instance, checker);
+  CheckColours(instance, checker);
+  CheckNestedRecalculation(instance, checker);
+  CheckAboutAndHelp(instance, checker);
+  return checker.Finish();
+}
