@@ -2,7 +2,7 @@
 BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build test bench run fuzz format clean
+.PHONY: deps configure build test bench run windows fuzz format clean
 
 deps:
 	@scripts/install-deps
@@ -15,6 +15,11 @@ build: configure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j2
+
+# The 32-bit Windows program, cross-built: $(BUILD)/windows-i686/notravo.exe
+windows: configure
+	@cmake --build $(BUILD) --target notravo_windows_i686
+	@file $(BUILD)/windows-i686/notravo.exe
 
 run: build
 	@scripts/run-notravo $(BUILD)/notravo $(BUILD)/notravo.png

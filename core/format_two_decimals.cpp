@@ -72,7 +72,9 @@ bool TryRound17Fast(std::uint64_t mantissa, int exp2, int decimalDigits, Rounded
 }
 #else
 // Without 128-bit integers (32-bit targets) every value takes the exact path.
-bool TryRound17Fast(std::uint64_t, int, int, Rounded17&) { return false; }
+bool TryRound17Fast(std::uint64_t, int, int, Rounded17&) {
+  return false;
+}
 #endif
 
 // The slow path, for the far ends of the range: the exact expansion.

@@ -7,8 +7,9 @@
 // usage: notravo_win32_test                 every story and check
 //        notravo_win32_test --child exit    File > Exit: the process ends with status 2
 //        notravo_win32_test --child close   the close request: status 2
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -229,6 +230,30 @@ void CheckColours(HINSTANCE instance, Checker& checker) {
             }});
 }
 
+BOOL CALLBACK FindToolTip(HWND window, LPARAM found) {
+  char cls[64] = {};
+  GetClassNameA(window, cls, sizeof cls);
+  if (std::strcmp(cls, TOOLTIPS_CLASSA) != 0) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// What a hook procedure can reach: the status line and its write count.
+HWND g_status = nullptr;
+int g_statusWrites = 0;
+
+LRESULT CALLBACK CountStatusWrites(int code, WPARAM w, LPARAM l) {
+  const auto* call = reinterpret_cast<const CWPSTRUCT*>(l);
+  if (code >= 0 && call->hwnd == g_status && call->message == WM_SETTEXT) ++g_statusWrites;
+  return CallNextHookEx(nullptr, code, w, l);
+}
+
+DWORD WINAPI Watchdog(LPVOID) {
+  Sleep(90000);
+  std::printf("FAILED: timed out\n");
+  ExitProcess(3);
+}
+
 // Start-up: icons, list entries, tooltips, menu.
 void CheckStartUp(HINSTANCE instance, Checker& checker) {
   RunScript(instance, {[&](HWND dialog) {
@@ -248,16 +273,8 @@ void CheckStartUp(HINSTANCE instance, Checker& checker) {
               checker.Equal(entry, "192000", "last entry");
 
               HWND tooltip = nullptr;
-              EnumThreadWindows(
-                  GetCurrentThreadId(),
-                  [](HWND window, LPARAM found) -> BOOL {
-                    char cls[64] = {};
-                    GetClassNameA(window, cls, sizeof cls);
-                    if (std::strcmp(cls, TOOLTIPS_CLASSA) != 0) return TRUE;
-                    *reinterpret_cast<HWND*>(found) = window;
-                    return FALSE;
-                  },
-                  reinterpret_cast<LPARAM>(&tooltip));
+              EnumThreadWindows(GetCurrentThreadId(), &FindToolTip,
+                                reinterpret_cast<LPARAM>(&tooltip));
               checker.Check(tooltip != nullptr, "a tooltip window");
               checker.Check(SendMessageA(tooltip, TTM_GETTOOLCOUNT, 0, 0) == 5, "five tools");
               for (const auto& tip : kToolTips) {
@@ -285,27 +302,17 @@ void CheckStartUp(HINSTANCE instance, Checker& checker) {
 
 // A write by "x 2" runs the nested recalculation before the handler's own.
 void CheckNestedRecalculation(HINSTANCE instance, Checker& checker) {
-  static int statusWrites = 0;
-  static HWND status = nullptr;
   RunScript(instance, {[&](HWND dialog) {
               SetFocus(GetDlgItem(dialog, IDC_BPM));
               for (char c : std::string("120")) SendMessageA(GetFocus(), WM_CHAR, c, 1);
-              status = GetDlgItem(dialog, IDC_STATUS);
-              statusWrites = 0;
-              HHOOK hook = SetWindowsHookExA(
-                  WH_CALLWNDPROC,
-                  [](int code, WPARAM w, LPARAM l) -> LRESULT {
-                    const auto* call = reinterpret_cast<const CWPSTRUCT*>(l);
-                    if (code >= 0 && call->hwnd == status && call->message == WM_SETTEXT) {
-                      ++statusWrites;
-                    }
-                    return CallNextHookEx(nullptr, code, w, l);
-                  },
-                  nullptr, GetCurrentThreadId());
+              g_status = GetDlgItem(dialog, IDC_STATUS);
+              g_statusWrites = 0;
+              HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &CountStatusWrites, nullptr,
+                                             GetCurrentThreadId());
               SendMessageA(GetDlgItem(dialog, IDC_DOUBLE), BM_CLICK, 0, 0);
               UnhookWindowsHookEx(hook);
-              checker.Check(statusWrites == 2, "two recalculations for one doubling, got " +
-                                                   std::to_string(statusWrites));
+              checker.Check(g_statusWrites == 2, "two recalculations for one doubling, got " +
+                                                     std::to_string(g_statusWrites));
               checker.Equal(TextOf(GetDlgItem(dialog, IDC_BPM)), "240.00", "doubled tempo");
             }});
 }
@@ -372,14 +379,7 @@ int RunChild(HINSTANCE instance, const char* story) {
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   // Never a hang: a window left open by a fault ends the run, failed.
-  CreateThread(
-      nullptr, 0,
-      [](LPVOID) -> DWORD {
-        Sleep(90000);
-        std::printf("FAILED: timed out\n");
-        ExitProcess(3);
-      },
-      nullptr, 0, nullptr);
+  CreateThread(nullptr, 0, &Watchdog, nullptr, 0, nullptr);
   HINSTANCE instance = GetModuleHandleA(nullptr);
   if (argc == 3 && std::strcmp(argv[1], "--child") == 0) return RunChild(instance, argv[2]);
   Checker checker;

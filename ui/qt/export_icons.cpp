@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
   for (const notravo::IconImage& image : notravo::IconImages()) {
     if (image.nIconId != notravo::IDR_MAINFRAME || image.nColours != 16) continue;
     const QString size = QStringLiteral("%1x%1").arg(image.nSize);
-    if (!out.mkpath(size) ||
-        !QImage(image.xpm).save(out.filePath(size + "/" + QString::fromLocal8Bit(argv[2]) + ".png"))) {
+    if (!out.mkpath(size) || !QImage(image.xpm).save(out.filePath(
+                                 size + "/" + QString::fromLocal8Bit(argv[2]) + ".png"))) {
       std::fprintf(stderr, "notravo-export-icons: cannot write the %s icon\n", qPrintable(size));
       return 1;
     }
