@@ -166,7 +166,7 @@ void QtTempoDialog::SetItemText(int nId, const std::string& text) {
       return;
     }
     edit->setText(qtext);
-    if (edit->isReadOnly()) edit->setCursorPosition(0);  // a long result shows from its start
+    if (edit->isReadOnly()) edit->home(false);  // a long result shows from its start
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     label->setText(qtext);
   }
