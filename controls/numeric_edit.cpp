@@ -10,22 +10,16 @@
 namespace notravo {
 namespace {
 
-constexpr bool IsSpace(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-constexpr bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 bool IsCompleteWholeNumber(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && IsSpace(text[i])) ++i;
+  while (i < text.size() && IsNumberSpace(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   const std::size_t digitsBegin = i;
   while (i < text.size() && text[i] == '0') ++i;
   const std::size_t significantBegin = i;
-  while (i < text.size() && IsDigit(text[i])) ++i;
+  while (i < text.size() && IsDecimalDigit(text[i])) ++i;
   if (i == digitsBegin || i != text.size()) return false;
   if (i - significantBegin > 10) return false;  // beyond 32 bits, however many digits
   long long value = 0;

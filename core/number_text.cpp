@@ -7,12 +7,6 @@
 namespace notravo {
 namespace {
 
-constexpr bool IsSpace(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-constexpr bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 constexpr bool IsExponentLetter(char c) {
   return c == 'e' || c == 'E' || c == 'd' || c == 'D';
 }
@@ -32,17 +26,17 @@ RealNumberScan ScanRealNumber(std::string_view text) {
   RealNumberScan scan;
   const std::size_t n = text.size();
   std::size_t i = 0;
-  while (i < n && IsSpace(text[i])) ++i;
+  while (i < n && IsNumberSpace(text[i])) ++i;
   if (i < n && (text[i] == '+' || text[i] == '-')) {
     scan.bNegative = text[i] == '-';
     ++i;
   }
   const std::size_t mantissaBegin = i;
   std::size_t digits = 0;
-  while (i < n && IsDigit(text[i])) ++i, ++digits;
+  while (i < n && IsDecimalDigit(text[i])) ++i, ++digits;
   if (i < n && text[i] == '.') {
     ++i;
-    while (i < n && IsDigit(text[i])) ++i, ++digits;
+    while (i < n && IsDecimalDigit(text[i])) ++i, ++digits;
   }
   if (digits == 0) return RealNumberScan{};
 
@@ -58,9 +52,9 @@ RealNumberScan ScanRealNumber(std::string_view text) {
       negative = text[j] == '-';
       ++j;
     }
-    if (j < n && IsDigit(text[j])) {
+    if (j < n && IsDecimalDigit(text[j])) {
       long long exponent = 0;
-      for (; j < n && IsDigit(text[j]); ++j) {
+      for (; j < n && IsDecimalDigit(text[j]); ++j) {
         if (exponent < kExponentLimit) exponent = exponent * 10 + (text[j] - '0');
       }
       scan.nExponent = negative ? -exponent : exponent;

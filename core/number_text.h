@@ -16,6 +16,15 @@
 
 namespace notravo {
 
+// The character classes of every number text: white space is the codes 9 to
+// 13 and 32; digits are 0 to 9 whatever the locale.
+constexpr bool IsNumberSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+constexpr bool IsDecimalDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
 // Where the longest number at the start of a text lies. Like from_chars, it
 // never throws or allocates; bFound is false when no number begins the text.
 struct RealNumberScan {

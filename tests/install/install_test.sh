@@ -7,20 +7,7 @@ root=$2
 rm -rf "$root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null || exit 1
 id=io.github.notravo.Notravo
-passed=0
-failed=0
-check() {
-  local name=$1
-  shift
-  if "$@" >/dev/null 2>&1; then
-    echo "ok: $name"
-    passed=$((passed + 1))
-  else
-    echo "FAILED: $name"
-    "$@"
-    failed=$((failed + 1))
-  fi
-}
+source "$(dirname "$0")/../../scripts/check-lib.sh"
 check "program installed" test -x "$root/usr/bin/notravo"
 check "desktop entry validates" desktop-file-validate "$root/usr/share/applications/$id.desktop"
 check "metainfo validates" appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
@@ -28,5 +15,4 @@ for size in 16 32; do
   png="$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
   check "icon ${size}x${size}" test "$(identify -format '%w %h %A' "$png" 2>/dev/null)" = "$size $size True"
 done
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish_checks

@@ -8,19 +8,7 @@ binary=$1
 out=$2
 mkdir -p "$out"
 source "$(dirname "$0")/../../scripts/x11-lib.sh"
-passed=0
-failed=0
-check() {  # check NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then
-    echo "ok: $name"
-    passed=$((passed + 1))
-  else
-    echo "FAILED: $name"
-    failed=$((failed + 1))
-  fi
-}
+source "$(dirname "$0")/../../scripts/check-lib.sh"
 
 start_program "$binary" || exit 1
 check "caption" test "$(xdotool getwindowname "$window_id")" = "$notravo_caption"
@@ -40,5 +28,4 @@ press_keys alt+f x
 wait_program
 check "Alt+F, X gives status 2 (got $program_status)" test "$program_status" -eq 2
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish_checks

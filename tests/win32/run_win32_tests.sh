@@ -9,19 +9,7 @@ set -u
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 eval "$("$here/../../scripts/wine-prefix" "$build")"
-passed=0
-failed=0
-check() {
-  local name=$1
-  shift
-  if "$@"; then
-    echo "ok: $name"
-    passed=$((passed + 1))
-  else
-    echo "FAILED: $name"
-    failed=$((failed + 1))
-  fi
-}
+source "$here/../../scripts/check-lib.sh"
 
 exe32="$build/windows-i686/notravo.exe"
 check "notravo.exe is a 32-bit Windows GUI program" \
@@ -42,5 +30,4 @@ for story in exit close; do
 done
 /usr/lib/wine/wineserver -k 2>/dev/null
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish_checks
