@@ -15,19 +15,20 @@ namespace {
 __extension__ typedef unsigned __int128 u128;
 #endif
 
-constexpr std::array<std::uint64_t, 20> MakePowers(std::uint64_t base) {
-  std::array<std::uint64_t, 20> powers{};
+template <std::size_t N>
+constexpr std::array<std::uint64_t, N> MakePowers(std::uint64_t base) {
+  std::array<std::uint64_t, N> powers{};
   std::uint64_t p = 1;
   for (auto& entry : powers) {
     entry = p;
-    p *= base;  // wraps past the last used entry; those are never read
+    p *= base;
   }
   return powers;
 }
-constexpr auto kPow10 = MakePowers(10);  // 10^0 .. 10^19
-constexpr auto kPow5 = MakePowers(5);    // 5^0 .. 5^27 are exact in 64 bits
+constexpr auto kPow10 = MakePowers<20>(10);  // 10^0 .. 10^19, all below 2^64
+constexpr auto kPow5 = MakePowers<28>(5);    // 5^0 .. 5^27, all below 2^64
 constexpr std::uint64_t kTen17 = kPow10[17];
-constexpr int kMaxFastScale = 27;
+constexpr int kMaxFastScale = static_cast<int>(kPow5.size()) - 1;
 
 // A positive value rounded to 17 significant digits: digits * 10^-scale, with
 // 10^16 <= digits <= 10^17 (10^17 only after a carry out of the 17th digit).
