@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/win32_help.h"
 #include "ui/resource.h"
 #include "ui/tempo_dlg.h"
 #include "ui/tempo_template.h"
@@ -238,9 +239,10 @@ BOOL CALLBACK FindToolTip(HWND window, LPARAM found) {
   return FALSE;
 }
 
-// What a hook procedure can reach: the status line and its write count.
+// What hook and timer procedures can reach.
 HWND g_status = nullptr;
 int g_statusWrites = 0;
+std::string g_helpMessageTitle;
 
 LRESULT CALLBACK CountStatusWrites(int code, WPARAM w, LPARAM l) {
   const auto* call = reinterpret_cast<const CWPSTRUCT*>(l);
@@ -361,6 +363,43 @@ void CheckAboutAndHelp(HINSTANCE instance, Checker& checker) {
                 "F1 in the About box, " + std::to_string(helpContexts.size()) + " requests");
 }
 
+// F1 through the program's own help request: no help file ships, so the
+// calm message comes, titled with the application's name. A CBT hook sees the
+// message box become active, reads it and closes it.
+HWND g_calculator = nullptr;
+
+LRESULT CALLBACK CloseMessageBox(int code, WPARAM w, LPARAM l) {
+  const auto box = reinterpret_cast<HWND>(w);
+  if (code == HCBT_ACTIVATE && box != g_calculator && g_helpMessageTitle.empty()) {
+    char text[128] = {};
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      GetWindowTextA(child, text, sizeof text);
+      if (std::strcmp(text, "Failed to launch help.") == 0) {
+        g_helpMessageTitle = TextOf(box);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+      }
+    }
+  }
+  return CallNextHookEx(nullptr, code, w, l);
+}
+
+void CheckHelpMessage(HINSTANCE instance, Checker& checker) {
+  win32::WindowHooks hooks;
+  hooks.onHelp = [](HWND window, unsigned context) {
+    g_calculator = window;
+    HHOOK hook = SetWindowsHookExA(WH_CBT, &CloseMessageBox, nullptr, GetCurrentThreadId());
+    win32::RequestHelp(window, context);
+    UnhookWindowsHookEx(hook);
+  };
+  g_helpMessageTitle.clear();
+  const int result = RunScript(
+      instance, {[](HWND dialog) { PostKey(GetDlgItem(dialog, IDC_BPM), VK_F1); }}, hooks);
+  checker.Equal(g_helpMessageTitle, "notravo_win32_test",
+                "\"Failed to launch help.\" shown, titled with the application's name");
+  checker.Check(result == IDCANCEL, "the window goes on after the message");
+}
+
 int RunChild(HINSTANCE instance, const char* story) {
   win32::WindowHooks hooks;
   hooks.onInitialised = [story](HWND dialog) {
@@ -388,5 +427,6 @@ int main(int argc, char** argv) {
   CheckColours(instance, checker);
   CheckNestedRecalculation(instance, checker);
   CheckAboutAndHelp(instance, checker);
+  CheckHelpMessage(instance, checker);
   return checker.Finish();
 }
