@@ -125,9 +125,9 @@ void QtTempoDialog::ConnectEvents() {
   auto* list = qobject_cast<QComboBox*>(Control(IDC_SAMPLERATE));
   connect(list, &QComboBox::currentIndexChanged, this,
           [this] { Forward(IDC_SAMPLERATE, CBN_SELCHANGE); });
-  for (QPushButton* button : m_unitButtons) {
-    const int id = kUnitIds[static_cast<std::size_t>(
-        std::find(m_unitButtons.begin(), m_unitButtons.end(), button) - m_unitButtons.begin())];
+  for (std::size_t i = 0; i < m_unitButtons.size(); ++i) {
+    QPushButton* button = m_unitButtons[i];
+    const int id = kUnitIds[i];
     // A click (mouse, Space, or an assistive press) runs the handler once; a
     // button checked by assistive technology without a click runs it as well.
     connect(button, &QPushButton::pressed, this, [this] { m_bUnitClickPending = true; });
