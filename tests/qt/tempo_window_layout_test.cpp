@@ -159,6 +159,17 @@ class TempoWindowLayoutTest : public QObject {
     QVERIFY(!status->wordWrap());
   }
 
+  void longResultIsKeptWholeAndShownFromItsStart() {
+    auto dialog = OpenTempoWindow();
+    auto* box = Find<QLineEdit>(*dialog, IDC_NOTE_1_1);
+    const std::string longResult = "1234567890123456789.00";
+    dialog->SetItemText(IDC_NOTE_1_1, longResult);
+    QCOMPARE(box->text(), QString::fromStdString(longResult));
+    QCOMPARE(box->cursorPosition(), 0);
+    dialog->SetItemText(IDC_NOTE_1_1, "500.00");
+    QCOMPARE(box->cursorPosition(), 6);  // a short one is not scrolled at all
+  }
+
   void tabVisitsTheStopsInTemplateOrder() {
     auto dialog = OpenTempoWindow();
     QStringList expected = {QStringLiteral("IDC_BPM"), QStringLiteral("IDC_SAMPLERATE")};

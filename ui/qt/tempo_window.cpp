@@ -166,7 +166,12 @@ void QtTempoDialog::SetItemText(int nId, const std::string& text) {
       return;
     }
     edit->setText(qtext);
-    if (edit->isReadOnly()) edit->home(false);  // a long result shows from its start
+    // A result wider than its box shows from its start, as the platform's
+    // edit box does; the usual short ones need no scrolling.
+    if (edit->isReadOnly() &&
+        qtext.size() * edit->fontMetrics().averageCharWidth() > edit->contentsRect().width()) {
+      edit->home(false);
+    }
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     label->setText(qtext);
   }
