@@ -65,10 +65,7 @@ class Script {
   using Action = std::function<void(HWND)>;
   explicit Script(std::vector<Action> steps) : m_steps(std::move(steps)) {}
 
-  void Start(HWND dialog) {
-    m_dialog = dialog;
-    m_timer = SetTimer(dialog, reinterpret_cast<UINT_PTR>(this), 15, &Tick);
-  }
+  void Start(HWND dialog) { SetTimer(dialog, reinterpret_cast<UINT_PTR>(this), 15, &Tick); }
 
  private:
   static void CALLBACK Tick(HWND dialog, UINT, UINT_PTR id, DWORD) {
@@ -83,8 +80,6 @@ class Script {
 
   std::vector<Action> m_steps;
   std::size_t m_next = 0;
-  HWND m_dialog = nullptr;
-  UINT_PTR m_timer = 0;
 };
 
 int RunScript(HINSTANCE instance, std::vector<Script::Action> steps,

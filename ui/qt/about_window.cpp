@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyleFactory>
 
 #include "ui/qt/dialog_builder.h"

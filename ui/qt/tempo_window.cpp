@@ -60,12 +60,11 @@ QtTempoDialog::QtTempoDialog(HelpHandler help)
 
   BuiltControls built = BuildControls(dialog, *m_client, *m_style);
   m_controls = std::move(built.byId);
-  m_allControls = std::move(built.inOrder);
   for (std::size_t i = 0; i < kUnitIds.size(); ++i) {
     m_unitButtons[i] = qobject_cast<QPushButton*>(Control(kUnitIds[i]));
   }
   BuildMenu();
-  ApplyTextColours();
+  ApplyTextColours(built.inOrder);
 
   m_dlg.OnInitDialog();
   ConnectEvents();
@@ -97,15 +96,15 @@ void QtTempoDialog::BuildMenu() {
   }
 }
 
-void QtTempoDialog::ApplyTextColours() {
+void QtTempoDialog::ApplyTextColours(const std::vector<QWidget*>& controlsInOrder) {
   // Every control draws its text in the colour the window answers for it;
   // buttons keep the button-text role, backgrounds and highlights untouched.
   const auto& controls = TempoDialogTemplate().controls;
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const auto colour = CTempoDlg::OnCtlColor(controls[i].nId);
-    if (!colour || qobject_cast<QPushButton*>(m_allControls[i]) != nullptr) continue;
+    if (!colour || qobject_cast<QPushButton*>(controlsInOrder[i]) != nullptr) continue;
     const QColor blue(colour->r, colour->g, colour->b);
-    QWidget* widget = m_allControls[i];
+    QWidget* widget = controlsInOrder[i];
     QPalette palette = widget->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
       palette.setColor(group, QPalette::WindowText, blue);

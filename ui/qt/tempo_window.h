@@ -59,7 +59,7 @@ class QtTempoDialog final : public QDialog, public ITempoDlgHost {
  private:
   void Forward(int nId, int nCode);
   void BuildMenu();
-  void ApplyTextColours();
+  void ApplyTextColours(const std::vector<QWidget*>& controlsInOrder);
   void ConnectEvents();
   bool BelongsToThisWindow(const QObject* object) const;
 
@@ -68,7 +68,6 @@ class QtTempoDialog final : public QDialog, public ITempoDlgHost {
   QMenuBar* m_menuBar = nullptr;
   QWidget* m_client = nullptr;
   std::map<int, QWidget*> m_controls;
-  std::vector<QWidget*> m_allControls;
   std::array<QPushButton*, 3> m_unitButtons{};
   QtNumericEditBinding* m_bpmBinding = nullptr;
   bool m_bUnitClickPending = false;

@@ -191,10 +191,7 @@ class TempoWindow final : public ITempoDlgHost {
 
  private:
   void PreTranslateMessage(MSG& msg) {
-    COMBOBOXINFO combo{};
-    combo.cbSize = sizeof combo;
-    GetComboBoxInfo(GetDlgItem(m_hwnd, IDC_SAMPLERATE), &combo);
-    if (!BelongsTo(msg.hwnd, m_hwnd, combo.hwndList)) return;
+    if (!BelongsTo(msg.hwnd, m_hwnd, m_droppedList)) return;
     if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
       msg.wParam = 0;  // neither the dialog nor any control acts on Enter or Escape
     } else if (msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && NoModifiers()) {
@@ -262,6 +259,12 @@ class TempoWindow final : public ITempoDlgHost {
       auto* self = reinterpret_cast<TempoWindow*>(lParam);
       SetWindowLongPtrA(hwnd, DWLP_USER, lParam);
       self->m_hwnd = hwnd;
+      // The sample-rate list's dropped part is a window of its own, made with the list.
+      COMBOBOXINFO combo{};
+      combo.cbSize = sizeof combo;
+      if (GetComboBoxInfo(GetDlgItem(hwnd, IDC_SAMPLERATE), &combo)) {
+        self->m_droppedList = combo.hwndList;
+      }
       self->m_dlg.OnInitDialog();
       if (self->m_hooks.onInitialised) self->m_hooks.onInitialised(hwnd);
       return TRUE;  // the first tab stop, the tempo box, takes the focus
@@ -274,6 +277,7 @@ class TempoWindow final : public ITempoDlgHost {
   const WindowHooks& m_hooks;
   HWND m_hwnd = nullptr;
   HWND m_tooltip = nullptr;
+  HWND m_droppedList = nullptr;
   HICON m_icon = nullptr;
   std::unique_ptr<NumericEditBinding> m_bpm;
   ModalRun m_run;
