@@ -1,13 +1,21 @@
 #include "app/win32_help.h"
 
 #include "app/help_file.h"
+#include "controls/win32/wide_text.h"
 
 namespace notravo::win32 {
 
 std::string ModulePath() {
-  std::string path(MAX_PATH, '\0');
-  path.resize(GetModuleFileNameA(nullptr, path.data(), MAX_PATH));
-  return path;
+  // Long paths and any language: grow the buffer until the whole path fits.
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      return Narrow(path);
+    }
+    path.resize(path.size() * 2);
+  }
 }
 
 std::string ApplicationName() {
@@ -16,11 +24,15 @@ std::string ApplicationName() {
   return name.substr(0, name.rfind('.'));
 }
 
+bool HelpFileExists() {
+  return GetFileAttributesW(Widen(HelpFileFor(ModulePath())).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 void RequestHelp(HWND window, unsigned nContext) {
-  const std::string file = HelpFileFor(ModulePath());
-  const bool present = GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES;
-  if (present && WinHelpA(window, file.c_str(), HELP_CONTEXT, nContext)) return;
-  MessageBoxA(window, kHelpFailedText, ApplicationName().c_str(), MB_OK | MB_ICONEXCLAMATION);
+  const std::wstring file = Widen(HelpFileFor(ModulePath()));
+  if (HelpFileExists() && WinHelpW(window, file.c_str(), HELP_CONTEXT, nContext)) return;
+  MessageBoxW(window, Widen(kHelpFailedText).c_str(), Widen(ApplicationName()).c_str(),
+              MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace notravo::win32

@@ -9,9 +9,13 @@
 
 namespace notravo::win32 {
 
+// The executable's path, UTF-8.
 std::string ModulePath();
 // The application's name: the executable's file name without its extension.
 std::string ApplicationName();
+
+// Whether the help file named like the executable is there.
+bool HelpFileExists();
 
 void RequestHelp(HWND window, unsigned nContext);
 

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "core/format_two_decimals.h"
+#include "core/ieee_double.h"
 #include "core/note_table.h"
 #include "core/number_text.h"
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/exact_decimal.h"
+#include "core/ieee_double.h"
 
 namespace notravo {
 namespace {

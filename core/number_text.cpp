@@ -1,4 +1,5 @@
 #include "core/number_text.h"
+#include "core/ieee_double.h"
 
 #include <array>
 #include <charconv>

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "controls/win32/wide_text.h"
+
 namespace notravo::win32 {
 namespace {
 constexpr UINT_PTR kSubclassId = 1;
@@ -9,6 +11,10 @@ constexpr UINT_PTR kSubclassId = 1;
 
 NumericEditBinding::NumericEditBinding(HWND edit, CNumericEdit& filter)
     : m_edit(edit), m_filter(filter) {
+  // The edit's default limit (30,000 characters) would cut a long paste before
+  // the filter sees it, and a cut number reads as another number: lift it to
+  // the platform's maximum, so the filter judges the whole text.
+  SendMessageW(m_edit, EM_SETLIMITTEXT, 0, 0);
   SetWindowSubclass(m_edit, &SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   m_filter.Bind(*this);
 }
@@ -30,31 +36,30 @@ LRESULT CALLBACK NumericEditBinding::SubclassProc(HWND hwnd, UINT message, WPARA
   return binding->m_result;
 }
 
+// Positions are the edit's UTF-16 positions throughout: they are saved and
+// written back, never used to index the UTF-8 text.
 std::string NumericEditBinding::ReadText() const {
-  const int length = GetWindowTextLengthA(m_edit);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextA(m_edit, text.data(), length + 1)));
-  return text;
+  return WindowText(m_edit);
 }
 
 EditSelection NumericEditBinding::ReadSelection() const {
   // Both positions in full, not packed into 16 bits each.
   DWORD start = 0, end = 0;
-  SendMessageA(m_edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  SendMessageW(m_edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   return {start, end};
 }
 
 void NumericEditBinding::WriteText(const std::string& text) {
-  SetWindowTextA(m_edit, text.c_str());
+  SetWindowTextW(m_edit, Widen(text).c_str());
 }
 
 void NumericEditBinding::WriteSelection(EditSelection selection) {
-  SendMessageA(m_edit, EM_SETSEL, static_cast<WPARAM>(selection.nStart),
+  SendMessageW(m_edit, EM_SETSEL, static_cast<WPARAM>(selection.nStart),
                static_cast<LPARAM>(selection.nEnd));
 }
 
 void NumericEditBinding::ShowCaret() {
-  SendMessageA(m_edit, EM_SCROLLCARET, 0, 0);
+  SendMessageW(m_edit, EM_SCROLLCARET, 0, 0);
 }
 
 void NumericEditBinding::PassOn() {

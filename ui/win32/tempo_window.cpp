@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "controls/win32/numeric_edit_binding.h"
+#include "controls/win32/wide_text.h"
+#include "core/note_table.h"
 #include "ui/resource.h"
 #include "ui/tempo_template.h"
 #include "ui/win32/win32_template.h"
@@ -29,15 +31,15 @@ int RunModalLoop(HWND dialog, HWND owner, ModalRun& run, PreTranslate preTransla
   ShowWindow(dialog, SW_SHOW);
   MSG msg;
   while (!run.bEnded) {
-    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got <= 0) {
       if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
       break;
     }
     preTranslate(msg);
-    if (!IsDialogMessageA(dialog, &msg)) {
+    if (!IsDialogMessageW(dialog, &msg)) {
       TranslateMessage(&msg);
-      DispatchMessageA(&msg);
+      DispatchMessageW(&msg);
     }
   }
   if (owner != nullptr) {
@@ -46,6 +48,13 @@ int RunModalLoop(HWND dialog, HWND owner, ModalRun& run, PreTranslate preTransla
   }
   DestroyWindow(dialog);
   return run.nResult;
+}
+
+HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& description, HWND owner,
+                        DLGPROC proc, void* self) {
+  const std::vector<WORD> dlgTemplate = BuildDialogTemplate(description);
+  return CreateDialogIndirectParamW(instance, reinterpret_cast<LPCDLGTEMPLATEW>(dlgTemplate.data()),
+                                    owner, proc, reinterpret_cast<LPARAM>(self));
 }
 
 bool NoModifiers() {
@@ -57,12 +66,25 @@ bool BelongsTo(HWND window, HWND dialog, HWND droppedList) {
          (droppedList != nullptr && window == droppedList);
 }
 
-// Centred over the owner's outer rectangle, shifted into the work area.
+// The work area of the monitor that holds most of the window.
+RECT WorkAreaOf(HWND window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    return monitor.rcWork;
+  }
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  return work;
+}
+
+// Centred over the owner's outer rectangle, shifted into the work area of the
+// owner's monitor.
 void CenterOverOwner(HWND window, HWND owner) {
-  RECT self, around, work;
+  RECT self, around;
   GetWindowRect(window, &self);
   GetWindowRect(owner, &around);
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const RECT work = WorkAreaOf(owner);
   const LONG width = self.right - self.left, height = self.bottom - self.top;
   LONG x = (around.left + around.right - width) / 2;
   LONG y = (around.top + around.bottom - height) / 2;
@@ -73,16 +95,49 @@ void CenterOverOwner(HWND window, HWND owner) {
   SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// An icon resource at a system metric's size, so the 16-pixel image drawn for
+// captions is used there rather than the large one shrunk.
+HICON LoadIconSized(HINSTANCE instance, int nIconId, int cxMetric, int cyMetric) {
+  return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(nIconId), IMAGE_ICON,
+                                       GetSystemMetrics(cxMetric), GetSystemMetrics(cyMetric),
+                                       LR_DEFAULTCOLOR));
+}
+
+// Adds a tool, trying the tool-info size that version 5 of the common controls
+// accepts first and then the oldest one, which every version knows.
+bool AddTool(HWND tooltip, TTTOOLINFOW tool) {
+  for (const UINT size : {static_cast<UINT>(TTTOOLINFOW_V2_SIZE),
+                          static_cast<UINT>(TTTOOLINFOW_V1_SIZE)}) {
+    tool.cbSize = size;
+    if (SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether an edit's text is wider than the room its box gives it.
+bool IsTextCut(HWND edit) {
+  const std::wstring text = WindowTextW(edit);
+  if (text.empty()) return false;
+  RECT room{};
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+  HDC dc = GetDC(edit);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, old);
+  ReleaseDC(edit, dc);
+  return extent.cx > room.right - room.left;
+}
+
 class AboutBox {
  public:
   AboutBox(HINSTANCE instance, HWND owner, const WindowHooks& hooks)
       : m_instance(instance), m_owner(owner), m_hooks(hooks) {}
 
   int Run() {
-    const std::vector<WORD> dlgTemplate = BuildDialogTemplate(AboutDialogTemplate());
-    HWND dialog = CreateDialogIndirectParamA(m_instance,
-                                             reinterpret_cast<LPCDLGTEMPLATEA>(dlgTemplate.data()),
-                                             m_owner, &Proc, reinterpret_cast<LPARAM>(this));
+    HWND dialog = CreateFromTemplate(m_instance, AboutDialogTemplate(), m_owner, &Proc, this);
     if (dialog == nullptr) return -1;
     return RunModalLoop(dialog, m_owner, m_run, [&](MSG& msg) {
       if (msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && NoModifiers() &&
@@ -97,12 +152,12 @@ class AboutBox {
   static INT_PTR CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
       auto* self = reinterpret_cast<AboutBox*>(lParam);
-      SetWindowLongPtrA(hwnd, DWLP_USER, lParam);
+      SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
       CenterOverOwner(hwnd, self->m_owner);
       if (self->m_hooks.onAboutInitialised) self->m_hooks.onAboutInitialised(hwnd);
       return TRUE;
     }
-    auto* self = reinterpret_cast<AboutBox*>(GetWindowLongPtrA(hwnd, DWLP_USER));
+    auto* self = reinterpret_cast<AboutBox*>(GetWindowLongPtrW(hwnd, DWLP_USER));
     if (self != nullptr && message == WM_COMMAND &&
         (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
       self->m_run.bEnded = true;
@@ -124,24 +179,15 @@ class TempoWindow final : public ITempoDlgHost {
       : m_instance(instance), m_hooks(hooks) {}
 
   int Run() {
-    const std::vector<WORD> dlgTemplate = BuildDialogTemplate(TempoDialogTemplate());
-    HWND dialog = CreateDialogIndirectParamA(m_instance,
-                                             reinterpret_cast<LPCDLGTEMPLATEA>(dlgTemplate.data()),
-                                             nullptr, &Proc, reinterpret_cast<LPARAM>(this));
+    HWND dialog = CreateFromTemplate(m_instance, TempoDialogTemplate(), nullptr, &Proc, this);
     if (dialog == nullptr) return -1;
     return RunModalLoop(dialog, nullptr, m_run, [this](MSG& msg) { PreTranslateMessage(msg); });
   }
 
   // ITempoDlgHost
-  std::string GetItemText(int nId) const override {
-    HWND control = GetDlgItem(m_hwnd, nId);
-    const int length = GetWindowTextLengthA(control);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(control, text.data(), length + 1)));
-    return text;
-  }
+  std::string GetItemText(int nId) const override { return WindowText(GetDlgItem(m_hwnd, nId)); }
   void SetItemText(int nId, const std::string& text) override {
-    SetWindowTextA(GetDlgItem(m_hwnd, nId), text.c_str());
+    SetWindowTextW(GetDlgItem(m_hwnd, nId), Widen(text).c_str());
   }
   void SetFocusTo(int nId) override { SetFocus(GetDlgItem(m_hwnd, nId)); }
   int GetCheckedUnit() const override {
@@ -158,30 +204,28 @@ class TempoWindow final : public ITempoDlgHost {
     }
   }
   void AddListEntry(int nId, const std::string& text) override {
-    SendDlgItemMessageA(m_hwnd, nId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SendDlgItemMessageW(m_hwnd, nId, CB_ADDSTRING, 0,
+                        reinterpret_cast<LPARAM>(Widen(text).c_str()));
   }
   void AddToolTip(int nId, const std::string& text) override {
-    if (m_tooltip == nullptr) {
-      m_tooltip =
-          CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
-                          CW_USEDEFAULT, CW_USEDEFAULT, m_hwnd, nullptr, m_instance, nullptr);
-    }
-    TOOLINFOA tool{};
-    tool.cbSize = sizeof tool;
+    if (!EnsureToolTip()) return;
+    std::wstring wide = Widen(text);
+    TTTOOLINFOW tool{};
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = m_hwnd;
     tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(m_hwnd, nId));
-    tool.lpszText = const_cast<char*>(text.c_str());
-    SendMessageA(m_tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    tool.lpszText = wide.data();
+    AddTool(m_tooltip, tool);
   }
   void SetWindowIcon(int nIconId) override {
-    m_icon = LoadIconA(m_instance, MAKEINTRESOURCEA(nIconId));
-    SendMessageA(m_hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
-    SendMessageA(m_hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon));
+    m_icon = LoadIconSized(m_instance, nIconId, SM_CXICON, SM_CYICON);
+    m_smallIcon = LoadIconSized(m_instance, nIconId, SM_CXSMICON, SM_CYSMICON);
+    SendMessageW(m_hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
+    SendMessageW(m_hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
   }
   void SetButtonImage(int nId, int nIconId) override {
-    HICON icon = LoadIconA(m_instance, MAKEINTRESOURCEA(nIconId));
-    SendDlgItemMessageA(m_hwnd, nId, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
+    HICON icon = LoadIconW(m_instance, MAKEINTRESOURCEW(nIconId));
+    SendDlgItemMessageW(m_hwnd, nId, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
   }
   void BindNumericEdit(int nId, CNumericEdit& filter) override {
     m_bpm = std::make_unique<NumericEditBinding>(GetDlgItem(m_hwnd, nId), filter);
@@ -190,6 +234,36 @@ class TempoWindow final : public ITempoDlgHost {
   [[noreturn]] void ExitProcess(int nStatus) override { std::exit(nStatus); }
 
  private:
+  bool EnsureToolTip() {
+    if (m_tooltip == nullptr) {
+      m_tooltip =
+          CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, CW_USEDEFAULT, m_hwnd, nullptr, m_instance, nullptr);
+    }
+    return m_tooltip != nullptr;
+  }
+
+  // A result wider than its box shows its start; hovering it shows the whole
+  // text. The tip asks for its text when it is about to show (TTN_GETDISPINFO)
+  // and gets none while the text fits, so no tip appears then.
+  void AddResultTips() {
+    if (!EnsureToolTip()) return;
+    for (const NoteValue& note : kNoteValueTable) {
+      TTTOOLINFOW tool{};
+      tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+      tool.hwnd = m_hwnd;
+      tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(m_hwnd, note.nResultId));
+      tool.lpszText = LPSTR_TEXTCALLBACKW;
+      AddTool(m_tooltip, tool);
+    }
+  }
+
+  void OnToolTipText(NMTTDISPINFOW& info) {
+    const auto edit = reinterpret_cast<HWND>(info.hdr.idFrom);
+    m_tipText = IsTextCut(edit) ? WindowTextW(edit) : std::wstring();
+    info.lpszText = m_tipText.data();
+  }
+
   void PreTranslateMessage(MSG& msg) {
     if (!BelongsTo(msg.hwnd, m_hwnd, m_droppedList)) return;
     if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
@@ -217,6 +291,14 @@ class TempoWindow final : public ITempoDlgHost {
         m_dlg.OnCommand(id, code);
         return TRUE;
       }
+      case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header->hwndFrom == m_tooltip && header->code == TTN_GETDISPINFOW) {
+          OnToolTipText(*reinterpret_cast<NMTTDISPINFOW*>(lParam));
+          return TRUE;
+        }
+        return FALSE;
+      }
       case WM_CTLCOLOREDIT:
       case WM_CTLCOLORSTATIC:
       case WM_CTLCOLORLISTBOX:
@@ -225,13 +307,15 @@ class TempoWindow final : public ITempoDlgHost {
       case WM_CTLCOLORSCROLLBAR: {
         // The platform's brush and colours, then blue text for any control.
         auto* dc = reinterpret_cast<HDC>(wParam);
-        const LRESULT brush = DefWindowProcA(m_hwnd, message, wParam, lParam);
+        const LRESULT brush = DefWindowProcW(m_hwnd, message, wParam, lParam);
         const auto colour = CTempoDlg::OnCtlColor(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)));
         if (colour && reinterpret_cast<HWND>(lParam) != m_hwnd) {
           SetTextColor(dc, RGB(colour->r, colour->g, colour->b));
         }
         return static_cast<INT_PTR>(brush);
       }
+      // Painting while minimised is asked only by platforms that draw a
+      // minimised window's client area (before Windows 95); it stays for them.
       case WM_PAINT:
         if (!IsIconic(m_hwnd)) return FALSE;
         PaintIcon();
@@ -246,7 +330,7 @@ class TempoWindow final : public ITempoDlgHost {
   void PaintIcon() {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(m_hwnd, &paint);
-    SendMessageA(m_hwnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    SendMessageW(m_hwnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     const int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
     RECT client;
     GetClientRect(m_hwnd, &client);
@@ -257,7 +341,7 @@ class TempoWindow final : public ITempoDlgHost {
   static INT_PTR CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
       auto* self = reinterpret_cast<TempoWindow*>(lParam);
-      SetWindowLongPtrA(hwnd, DWLP_USER, lParam);
+      SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
       self->m_hwnd = hwnd;
       // The sample-rate list's dropped part is a window of its own, made with the list.
       COMBOBOXINFO combo{};
@@ -266,10 +350,11 @@ class TempoWindow final : public ITempoDlgHost {
         self->m_droppedList = combo.hwndList;
       }
       self->m_dlg.OnInitDialog();
+      self->AddResultTips();
       if (self->m_hooks.onInitialised) self->m_hooks.onInitialised(hwnd);
       return TRUE;  // the first tab stop, the tempo box, takes the focus
     }
-    auto* self = reinterpret_cast<TempoWindow*>(GetWindowLongPtrA(hwnd, DWLP_USER));
+    auto* self = reinterpret_cast<TempoWindow*>(GetWindowLongPtrW(hwnd, DWLP_USER));
     return self != nullptr ? self->OnMessage(message, wParam, lParam) : FALSE;
   }
 
@@ -279,6 +364,8 @@ class TempoWindow final : public ITempoDlgHost {
   HWND m_tooltip = nullptr;
   HWND m_droppedList = nullptr;
   HICON m_icon = nullptr;
+  HICON m_smallIcon = nullptr;
+  std::wstring m_tipText;  // the text a tip shows, alive while it shows
   std::unique_ptr<NumericEditBinding> m_bpm;
   ModalRun m_run;
   CTempoDlg m_dlg{*this};

@@ -1,5 +1,7 @@
 #include "ui/win32/win32_template.h"
 
+#include "controls/win32/wide_text.h"
+
 namespace notravo::win32 {
 namespace {
 
@@ -16,7 +18,7 @@ void PutDword(std::vector<WORD>& out, DWORD value) {
   out.push_back(HIWORD(value));
 }
 void PutString(std::vector<WORD>& out, const char* text) {
-  for (const char* p = text; *p != '\0'; ++p) out.push_back(static_cast<unsigned char>(*p));
+  for (const wchar_t c : Widen(text)) out.push_back(static_cast<WORD>(c));
   out.push_back(0);
 }
 WORD ClassOf(ControlKind kind) {
