@@ -18,8 +18,7 @@ LineReader::Status LineReader::Next(std::string_view& line) {
   for (;;) {
     const char* begin = m_data.data() + m_nBegin;
     const std::size_t available = m_nEnd - m_nBegin;
-    if (const void* found =
-            std::memchr(begin + m_nScanned, '\n', available - m_nScanned)) {
+    if (const void* found = std::memchr(begin + m_nScanned, '\n', available - m_nScanned)) {
       const auto length = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
       line = std::string_view(begin, length);
       m_nBegin += length + 1;

@@ -27,8 +27,8 @@ class LineReader {
   int m_fd;
   std::function<void()> m_beforeWait;
   std::vector<char> m_data;
-  std::size_t m_nBegin = 0;  // first byte not yet handed out
-  std::size_t m_nEnd = 0;    // one past the last byte read
+  std::size_t m_nBegin = 0;    // first byte not yet handed out
+  std::size_t m_nEnd = 0;      // one past the last byte read
   std::size_t m_nScanned = 0;  // bytes from m_nBegin known to hold no line end
   bool m_bEof = false;
 };

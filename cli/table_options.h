@@ -24,7 +24,7 @@ struct TempoSource {
 struct TableOptions {
   std::vector<TempoSource> tempos;
   std::vector<BeatUnit> units{Milliseconds, Hertz, Samples};  // value columns, in order
-  std::optional<std::size_t> note;                              // a row of kNoteValueTable
+  std::optional<std::size_t> note;                            // a row of kNoteValueTable
   TableFormat format = TableFormat::Text;
   double dSampleRate = kDefaultSampleRate;
   std::optional<double> fromMs;  // the reverse lookup instead of a table
