@@ -32,6 +32,7 @@ int Compare(long count) {
   char* line = nullptr;
   std::size_t capacity = 0;
   long differing = 0;
+  long unexplained = 0;
   long lines = 0;
   auto next = [&] { return getline(&line, &capacity, stdin) > 0; };
   if (!next() || std::strcmp(line, "bpm,note,caption,ms\r\n") != 0) {
@@ -53,12 +54,18 @@ int Compare(long count) {
       if (std::strcmp(line, expected) != 0) {
         if (differing < 3) std::printf("  notravo-table %s  printf        %s", line, expected);
         ++differing;
+        // The two may differ only at a half between hundredths, where the
+        // table rounds up and printf to even.
+        char third[400];
+        const int n = std::snprintf(third, sizeof third, "%.3f", ms);
+        if (n <= 0 || third[n - 1] != '5') ++unexplained;
       }
     }
   }
   std::free(line);
-  std::printf("  %ld of %ld rows differ from printf's (the first shown above)\n", differing, lines);
-  return 0;
+  std::printf("  %ld of %ld rows differ from printf's, %ld of them not at a half\n", differing,
+              lines, unexplained);
+  return unexplained == 0 ? 0 : 1;
 }
 
 }  // namespace
