@@ -56,25 +56,25 @@ int Refuse(std::string_view message) {
 // the first refused line, or an empty text when all went through.
 std::string TabulateStandardInput(TableWriter& writer, OutputBuffer& out) {
   LineReader reader(STDIN_FILENO, [&out] { out.Flush(); });
+  auto where = [](std::size_t lineNumber) {
+    return "standard input, line " + std::to_string(lineNumber) + ": ";
+  };
   std::string_view line;
   for (std::size_t lineNumber = 1;; ++lineNumber) {
-    const std::string where = "standard input, line ";
     switch (reader.Next(line)) {
       case LineReader::Status::End:
         return {};
       case LineReader::Status::ReadError:
         return "cannot read standard input";
       case LineReader::Status::TooLong:
-        return where + std::to_string(lineNumber) + ": longer than " +
-               std::to_string(LineReader::kMaxLine) + " bytes";
+        return where(lineNumber) + "longer than " + std::to_string(LineReader::kMaxLine) + " bytes";
       case LineReader::Status::Line:
         break;
     }
     if (line.find_first_not_of(" \t\v\f\r") == std::string_view::npos) continue;
     const PositiveNumber tempo = ReadPositiveNumber(line);
     if (tempo.pszProblem) {
-      return where + std::to_string(lineNumber) + ": tempo " + QuoteArgument(line) + " " +
-             tempo.pszProblem;
+      return where(lineNumber) + "tempo " + QuoteArgument(line) + " " + tempo.pszProblem;
     }
     writer.WriteTempo(tempo.dValue);
   }
