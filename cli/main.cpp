@@ -1,0 +1,126 @@
+// notravo-table: the calculator's note table as text, for scripts and
+// terminals. Exit status 0 on success, 2 for any refused argument or input
+// line and for output that could not be written; rows written before a bad
+// input line stay written.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/line_reader.h"
+#include "cli/note_names.h"
+#include "cli/number_argument.h"
+#include "cli/output_buffer.h"
+#include "cli/reverse_tempo.h"
+#include "cli/table_options.h"
+#include "cli/table_writer.h"
+#include "cli/version.h"
+#include "core/format_two_decimals.h"
+
+namespace notravo::table {
+namespace {
+
+constexpr int kExitRefused = 2;
+
+constexpr std::string_view kHelp =
+    R"(usage: notravo-table [OPTION]... TEMPO...
+       notravo-table --from MS --note NOTE
+
+Prints, for each TEMPO in BPM, the 27 note values of the Notravo calculator
+(whole note to 256th, straight, dotted and triplet) with each note's length in
+milliseconds, its rate in hertz and its length in samples, written with two
+decimals exactly as the calculator writes them. A TEMPO of - reads one tempo
+per line from standard input (blank lines are skipped).
+
+  --unit ms|hz|samples    only this value column
+  --note NOTE             only this note, by caption (1/8., 16t, 1/128) or
+                          name ("dotted eighth"); in text format the value
+                          alone (in ms unless --unit says otherwise)
+  --format FORMAT         text (default), csv, tsv, json or markdown
+  --rate N                sample rate for the samples column (default 41100)
+  --from MS --note NOTE   the tempo at which NOTE lasts MS milliseconds
+  -h, --help              this help
+  --version               the version
+
+Exit status: 0 on success, 2 when an argument or input line is refused.
+)";
+
+int Refuse(std::string_view message) {
+  std::fprintf(stderr, "notravo-table: %.*s\n", static_cast<int>(message.size()), message.data());
+  return kExitRefused;
+}
+
+// Every line of standard input as a tempo, in order. Returns the message for
+// the first refused line, or an empty text when all went through.
+std::string TabulateStandardInput(TableWriter& writer, OutputBuffer& out) {
+  LineReader reader(STDIN_FILENO, [&out] { out.Flush(); });
+  auto where = [](std::size_t lineNumber) {
+    return "standard input, line " + std::to_string(lineNumber) + ": ";
+  };
+  std::string_view line;
+  for (std::size_t lineNumber = 1;; ++lineNumber) {
+    switch (reader.Next(line)) {
+      case LineReader::Status::End:
+        return {};
+      case LineReader::Status::ReadError:
+        return "cannot read standard input";
+      case LineReader::Status::TooLong:
+        return where(lineNumber) + "longer than " + std::to_string(LineReader::kMaxLine) + " bytes";
+      case LineReader::Status::Line:
+        break;
+    }
+    if (line.find_first_not_of(" \t\v\f\r") == std::string_view::npos) continue;
+    const PositiveNumber tempo = ReadPositiveNumber(line);
+    if (tempo.pszProblem) {
+      return where(lineNumber) + "tempo " + QuoteArgument(line) + " " + tempo.pszProblem;
+    }
+    writer.WriteTempo(tempo.dValue);
+  }
+}
+
+int Run(const TableOptions& options) {
+  OutputBuffer out(stdout);
+  std::string error;
+  if (options.fromMs) {
+    const double notesPerBeat = kNoteValueTable[*options.note].dNotesPerBeat;
+    out.Append(FormatTwoDecimals(TempoForLength(*options.fromMs, notesPerBeat)));
+    out.Append('\n');
+  } else {
+    TableWriter writer(out, options);
+    writer.Begin();
+    for (const TempoSource& source : options.tempos) {
+      if (source.bStandardInput) {
+        error = TabulateStandardInput(writer, out);
+        if (!error.empty()) break;
+      } else {
+        writer.WriteTempo(source.dBpm);
+      }
+    }
+    writer.End();  // what was written stays readable, even after an error
+  }
+  out.Flush();
+  if (!out.Good()) return Refuse("cannot write standard output");
+  if (!error.empty()) return Refuse(error);
+  return 0;
+}
+
+}  // namespace
+}  // namespace notravo::table
+
+int main(int argc, char** argv) {
+  using namespace notravo::table;
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const ParsedOptions parsed = ParseOptions(args);
+  if (!parsed.strError.empty()) return Refuse(parsed.strError);
+  if (parsed.options.bHelp) {
+    std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : kExitRefused;
+  }
+  if (parsed.options.bVersion) {
+    std::printf("notravo-table %.*s\n", static_cast<int>(kVersion.size()), kVersion.data());
+    return std::fflush(stdout) == 0 ? 0 : kExitRefused;
+  }
+  return Run(parsed.options);
+}

@@ -1,0 +1,158 @@
+#include "cli/table_options.h"
+
+#include <array>
+#include <utility>
+
+#include "cli/note_lookup.h"
+#include "cli/number_argument.h"
+#include "core/number_text.h"
+
+namespace notravo::table {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, BeatUnit>, 3> kUnitNames{{
+    {"ms", Milliseconds},
+    {"hz", Hertz},
+    {"samples", Samples},
+}};
+
+constexpr std::array<std::pair<std::string_view, TableFormat>, 5> kFormatNames{{
+    {"text", TableFormat::Text},
+    {"csv", TableFormat::Csv},
+    {"tsv", TableFormat::Tsv},
+    {"json", TableFormat::Json},
+    {"markdown", TableFormat::Markdown},
+}};
+
+template <typename Value, std::size_t N>
+std::optional<Value> Lookup(const std::array<std::pair<std::string_view, Value>, N>& names,
+                            std::string_view text) {
+  for (const auto& [name, value] : names) {
+    if (name == text) return value;
+  }
+  return std::nullopt;
+}
+
+// "-5" and "-.5" are tempos (refused as not above 0), not unknown options.
+bool LooksLikeNumber(std::string_view arg) {
+  return arg.size() > 1 && arg[0] == '-' && (IsDecimalDigit(arg[1]) || arg[1] == '.');
+}
+
+std::string Problem(std::string_view what, std::string_view text, const char* problem) {
+  return std::string(what) + " " + QuoteArgument(text) + " " + problem;
+}
+
+}  // namespace
+
+std::string QuoteArgument(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  std::string quoted = "'";
+  for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    quoted += (c < 0x20 || c == 0x7f) ? '?' : text[i];
+  }
+  if (text.size() > kShown) quoted += "...";
+  quoted += '\'';
+  return quoted;
+}
+
+ParsedOptions ParseOptions(std::span<const std::string_view> args) {
+  ParsedOptions parsed;
+  TableOptions& options = parsed.options;
+  std::optional<BeatUnit> unit;
+  bool bStandardInputSeen = false;
+  bool bOptionsEnded = false;
+
+  auto fail = [&](std::string message) {
+    parsed.strError = std::move(message);
+    return parsed;
+  };
+
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (bOptionsEnded || arg.size() < 2 || arg[0] != '-' || LooksLikeNumber(arg)) {
+      if (arg == "-") {
+        if (bStandardInputSeen) return fail("'-' (standard input) given twice");
+        bStandardInputSeen = true;
+        options.tempos.push_back({true, 0.0});
+        continue;
+      }
+      const PositiveNumber tempo = ReadPositiveNumber(arg);
+      if (tempo.pszProblem) return fail(Problem("tempo", arg, tempo.pszProblem));
+      options.tempos.push_back({false, tempo.dValue});
+      continue;
+    }
+    if (arg == "--") {
+      bOptionsEnded = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      options.bHelp = true;
+      continue;
+    }
+    if (arg == "--version") {
+      options.bVersion = true;
+      continue;
+    }
+
+    // The options with a value: "--unit ms" or "--unit=ms".
+    std::string_view name = arg;
+    std::optional<std::string_view> value;
+    if (const auto equals = arg.find('='); equals != std::string_view::npos) {
+      name = arg.substr(0, equals);
+      value = arg.substr(equals + 1);
+    }
+    if (name != "--unit" && name != "--note" && name != "--format" && name != "--rate" &&
+        name != "--from") {
+      return fail("unknown option " + QuoteArgument(name) + "; try --help");
+    }
+    if (!value) {
+      if (i + 1 >= args.size()) return fail(std::string(name) + " needs a value");
+      value = args[++i];
+    }
+
+    if (name == "--unit") {
+      unit = Lookup(kUnitNames, *value);
+      if (!unit) return fail(Problem("--unit", *value, "is not one of ms, hz, samples"));
+    } else if (name == "--format") {
+      const auto format = Lookup(kFormatNames, *value);
+      if (!format) {
+        return fail(Problem("--format", *value, "is not one of text, csv, tsv, json, markdown"));
+      }
+      options.format = *format;
+    } else if (name == "--note") {
+      options.note = FindNote(*value);
+      if (!options.note) {
+        return fail(Problem("--note", *value,
+                            "is not a note value (a caption such as 1/8. or a name such as "
+                            "\"dotted eighth\")"));
+      }
+    } else if (name == "--rate") {
+      const PositiveNumber rate = ReadPositiveNumber(*value);
+      if (rate.pszProblem) return fail(Problem("--rate", *value, rate.pszProblem));
+      options.dSampleRate = rate.dValue;
+    } else {
+      const PositiveNumber ms = ReadPositiveNumber(*value);
+      if (ms.pszProblem) return fail(Problem("--from", *value, ms.pszProblem));
+      options.fromMs = ms.dValue;
+    }
+  }
+
+  if (options.bHelp || options.bVersion) return parsed;
+
+  if (options.fromMs) {
+    if (!options.note) return fail("--from needs --note, the note that lasts that long");
+    if (!options.tempos.empty()) return fail("--from computes the tempo; give no tempo with it");
+    if (unit && *unit != Milliseconds) return fail("--from takes milliseconds; leave out --unit");
+    if (options.format != TableFormat::Text) {
+      return fail("--from writes one number; leave out --format");
+    }
+    return parsed;
+  }
+  if (options.tempos.empty()) return fail("no tempo given; try --help");
+  // One note means one value: in the chosen unit, milliseconds by default.
+  if (unit || options.note) options.units = {unit.value_or(Milliseconds)};
+  return parsed;
+}
+
+}  // namespace notravo::table

@@ -1,0 +1,52 @@
+// What the command line of notravo-table asks for.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/note_table.h"
+
+namespace notravo::table {
+
+enum class TableFormat { Text, Csv, Tsv, Json, Markdown };
+
+// One tempo to tabulate: a number read from an argument, or "-", every line
+// of standard input at that place in the list.
+struct TempoSource {
+  bool bStandardInput = false;
+  double dBpm = 0.0;
+};
+
+struct TableOptions {
+  std::vector<TempoSource> tempos;
+  std::vector<BeatUnit> units{Milliseconds, Hertz, Samples};  // value columns, in order
+  std::optional<std::size_t> note;                            // a row of kNoteValueTable
+  TableFormat format = TableFormat::Text;
+  double dSampleRate = kDefaultSampleRate;
+  std::optional<double> fromMs;  // the reverse lookup instead of a table
+  bool bHelp = false;
+  bool bVersion = false;
+};
+
+// Either options ready to run, or the one line that says what is wrong with
+// the command line (without the program's name).
+struct ParsedOptions {
+  TableOptions options;
+  std::string strError;
+};
+
+// Reads every argument after the program's name. Options and tempos may come
+// in any order; "--name value" and "--name=value" both work; "--" ends the
+// options. Every tempo argument is read here, so a bad one stops the run
+// before anything is written.
+ParsedOptions ParseOptions(std::span<const std::string_view> args);
+
+// The argument as an error message shows it: at most 40 characters, control
+// characters replaced, so that a bad line never garbles the terminal.
+std::string QuoteArgument(std::string_view text);
+
+}  // namespace notravo::table

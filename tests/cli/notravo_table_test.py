@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""The real notravo-table program: arguments, formats, standard input, manual
+page and installation.
+
+usage: notravo_table_test.py PROGRAM BUILD_FOLDER SCRATCH_FOLDER
+"""
+import csv
+import io
+import json
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+
+PROGRAM, BUILD, SCRATCH = sys.argv[1:4]
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def run(args, stdin=""):
+    done = subprocess.run([PROGRAM, *args], input=stdin.encode(), capture_output=True, timeout=60)
+    return done.stdout.decode(), done.stderr.decode(), done.returncode
+
+
+class Arguments(unittest.TestCase):
+    def test_good_and_edge_cases(self):
+        # (arguments, standard input, standard output)
+        cases = [
+            (["120", "--note", "1/8."], "", "375.00\n"),
+            (["--note=1/8.", "120"], "", "375.00\n"),
+            (["120", "--note", "dotted eighth"], "", "375.00\n"),
+            (["120", "--note", "1/4", "--unit", "samples"], "", "20550.00\n"),  # 41100 by default
+            (["120", "--note", "1/4", "--unit=samples", "--rate", "48000"], "", "24000.00\n"),
+            (["120", "60", "--note", "1/4"], "", "500.00\n1000.00\n"),
+            (["1.2e2", "--note", "quarter", "--unit", "hz"], "", "2.00\n"),
+            (["1.2d2", "--note", "1/4"], "", "500.00\n"),
+            (["1.6", "--note", "128"], "", "1171.87\n"),  # the stored 1/60000, not a division
+            (["1.8", "--note", "1/2", "--unit", "hz"], "", "0.01\n"),
+            (["8", "--note", "256t"], "", "78.13\n"),  # exactly 78.125: half up
+            (["120", "--note", "1/2.", "--unit", "samples", "--rate", "48000"], "", "72000.07\n"),
+            (["99.999", "--note", "1/4", "--format", "csv"], "",
+             "bpm,note,caption,ms\r\n100.00,quarter note,1/4,600.01\r\n"),
+            (["1e-320", "--note", "1/1"], "", "inf\n"),
+            (["--from", "375", "--note", "1/8."], "", "120.00\n"),
+            (["--from", "500", "--note", "quarter note"], "", "120.00\n"),
+            (["--from", "15.63", "--note", "1/128"], "", "119.96\n"),
+            (["--note", "1/4", "--", "120"], "", "500.00\n"),
+            (["-", "--note", "1/4"], "120\n\n  60 \r\n\t\n90", "500.00\n1000.00\n666.67\n"),
+            (["30", "-", "240", "--note", "1/4"], "120\n", "2000.00\n500.00\n250.00\n"),
+            (["-", "--format", "csv", "--unit", "ms"], "", "bpm,note,caption,ms\r\n"),
+            (["-", "--format", "json"], "", "[\n]\n"),
+        ]
+        for args, stdin, expected in cases:
+            with self.subTest(args=args, stdin=stdin):
+                self.assertEqual(run(args, stdin), (expected, "", 0))
+
+    def test_refused_arguments_name_the_argument_and_write_nothing(self):
+        cases = [
+            ([], "no tempo given; try --help"),
+            (["0"], "tempo '0' is not above 0"),
+            (["-5"], "tempo '-5' is not above 0"),
+            (["abc"], "tempo 'abc' is not a number"),
+            (["120abc"], "tempo '120abc' is not a number"),
+            (["1,5"], "tempo '1,5' is not a number"),
+            (["1e400"], "tempo '1e400' is too large"),
+            (["120", "abc"], "tempo 'abc' is not a number"),  # arguments are all read first
+            (["120", "--unit", "kg"], "--unit 'kg' is not one of ms, hz, samples"),
+            (["120", "--unit"], "--unit needs a value"),
+            (["120", "--format", "xml"], "--format 'xml' is not one of text, csv, tsv, json, markdown"),
+            (["120", "--note", "1/3"], "--note '1/3' is not a note value"),
+            (["120", "--rate", "0"], "--rate '0' is not above 0"),
+            (["120", "--rate", "fast"], "--rate 'fast' is not a number"),
+            (["120", "--bogus"], "unknown option '--bogus'; try --help"),
+            (["120", "--bogus=1"], "unknown option '--bogus'; try --help"),
+            (["--from", "375"], "--from needs --note"),
+            (["--from", "375", "--note", "1/8.", "120"], "--from computes the tempo; give no tempo"),
+            (["--from", "375", "--note", "1/8.", "--unit", "hz"], "--from takes milliseconds"),
+            (["--from", "375", "--note", "1/8.", "--format", "csv"], "--from writes one number"),
+            (["--from", "0", "--note", "1/8."], "--from '0' is not above 0"),
+            (["-", "-"], "'-' (standard input) given twice"),
+            (["x" * 100], "tempo '" + "x" * 40 + "...' is not a number"),
+            (["\x1b[31m1"], "tempo '?[31m1' is not a number"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                out, err, status = run(args, "120\n")
+                self.assertEqual(status, 2)
+                self.assertEqual(out, "")
+                self.assertTrue(err.startswith("notravo-table: " + message), err)
+                self.assertEqual(err.count("\n"), 1, err)
+
+    def test_help_and_version(self):
+        out, err, status = run(["--help"])
+        self.assertEqual((err, status), ("", 0))
+        self.assertTrue(out.startswith("usage: notravo-table"))
+        for option in ("--unit", "--note", "--format", "--rate", "--from", "--version"):
+            self.assertIn(option, out)
+        out, err, status = run(["--version"])
+        self.assertEqual((err, status), ("", 0))
+        self.assertRegex(out, r"^notravo-table \d+\.\d+\.\d+\n$")
+
+    def test_unwritable_output_is_a_failure(self):
+        with open("/dev/full", "wb") as full:
+            done = subprocess.run([PROGRAM, "120"], stdout=full, stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual(done.returncode, 2)
+        self.assertEqual(done.stderr.decode(), "notravo-table: cannot write standard output\n")
+
+
+class Formats(unittest.TestCase):
+    def test_csv_reads_back_with_the_csv_module(self):
+        out, _, status = run(["120", "60", "--format", "csv", "--rate", "48000"])
+        self.assertEqual(status, 0)
+        self.assertTrue(all(line.endswith("\r") for line in out.split("\n")[:-1]))  # RFC 4180
+        rows = list(csv.DictReader(io.StringIO(out, newline="")))
+        self.assertEqual(len(rows), 54)
+        self.assertEqual(list(rows[0]), ["bpm", "note", "caption", "ms", "hz", "samples"])
+        self.assertEqual(rows[7], {"bpm": "120.00", "note": "dotted eighth note", "caption": "1/8.",
+                                   "ms": "375.00", "hz": "2.67", "samples": "18000.00"})
+        self.assertEqual(rows[27 + 21]["ms"], "31.25")  # 128th note at 60 BPM
+        self.assertEqual(rows[21]["caption"], "128")  # padding blanks dropped
+
+    def test_json_reads_back_with_the_json_module(self):
+        out, _, status = run(["120", "--format", "json", "--unit", "hz"])
+        self.assertEqual(status, 0)
+        rows = json.loads(out)
+        self.assertEqual(len(rows), 27)
+        self.assertEqual(rows[0], {"bpm": "120.00", "note": "whole note", "caption": "1/1",
+                                   "hz": "0.50"})
+        self.assertTrue(all(isinstance(v, str) for row in rows for v in row.values()))
+
+    def test_tsv_markdown_and_text_carry_the_same_numbers(self):
+        tsv = run(["120", "--format", "tsv"])[0].splitlines()
+        markdown = run(["120", "--format", "markdown"])[0].splitlines()
+        text = run(["120"])[0].splitlines()
+        self.assertEqual(len(tsv), 28)
+        self.assertEqual(len(markdown), 29)
+        self.assertEqual(markdown[1], "|---:|:---|:---|---:|---:|---:|")
+        self.assertEqual(len(text), 28)
+        self.assertEqual(len({len(line) for line in text}), 1, "text columns not aligned")
+        for row in range(27):
+            fields = tsv[1 + row].split("\t")
+            cells = [c.strip() for c in markdown[2 + row].strip("|").split("|")]
+            self.assertEqual(cells, fields)
+            words = text[1 + row].split()
+            self.assertEqual(words[:1] + words[-4:], fields[:1] + fields[2:], text[1 + row])
+
+    def test_wide_values_push_the_row_out_rather_than_being_cut(self):
+        out, _, status = run(["1e-200", "--unit", "ms"])
+        self.assertEqual(status, 0)
+        whole = out.splitlines()[1].split()
+        self.assertEqual(whole[-1], "23999999999999999" + "0" * 189 + ".00")  # 2.4e205 ms
+
+
+class StandardInput(unittest.TestCase):
+    def test_a_bad_line_stops_the_run_and_keeps_what_was_written(self):
+        out, err, status = run(["-", "--note", "1/4"], "120\n60\nabc\n90\n")
+        self.assertEqual((out, status), ("500.00\n1000.00\n", 2))
+        self.assertEqual(err, "notravo-table: standard input, line 3: tempo 'abc' is not a number\n")
+
+    def test_json_stays_readable_after_a_bad_line(self):
+        out, err, status = run(["-", "--format", "json"], "120\n0\n")
+        self.assertEqual(status, 2)
+        self.assertIn("line 2: tempo '0' is not above 0", err)
+        self.assertEqual(len(json.loads(out)), 27)
+
+    def test_csv_rows_before_a_bad_line_read_back(self):
+        out, _, status = run(["-", "--format", "csv", "--unit", "samples"], "120\n90\n1e999\n")
+        self.assertEqual(status, 2)
+        self.assertEqual(len(list(csv.DictReader(io.StringIO(out, newline="")))), 54)
+
+    def test_many_tempos_in_large_blocks(self):
+        tempos = "".join(f"{n}.5\n" for n in range(1, 20001))
+        out, err, status = run(["-", "--note", "1/4"], tempos)
+        self.assertEqual((err, status), ("", 0))
+        lines = out.splitlines()
+        self.assertEqual(len(lines), 20000)
+        self.assertEqual(lines[119], "497.93")  # 120.5 BPM: 497.925 written half up
+
+    def test_an_endless_line_is_refused(self):
+        out, err, status = run(["-", "--note", "1/4"], "1" * (3 << 20))
+        self.assertEqual((out, status), ("", 2))
+        self.assertIn("line 1: longer than", err)
+
+
+class Installation(unittest.TestCase):
+    def test_manual_page_renders_without_warnings(self):
+        page = os.path.join(SOURCE, "cli", "notravo-table.1")
+        done = subprocess.run(["groff", "-man", "-ww", "-z", "-Tutf8", page], capture_output=True)
+        self.assertEqual((done.returncode, done.stderr.decode()), (0, ""))
+        done = subprocess.run(["man", "-l", page], capture_output=True,
+                              env={**os.environ, "MANPAGER": "cat", "MANWIDTH": "80"})
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        self.assertIn("notravo-table", done.stdout.decode())
+
+    def test_installed_beside_the_calculator_with_its_manual_page(self):
+        shutil.rmtree(SCRATCH, ignore_errors=True)
+        subprocess.run(["cmake", "--install", BUILD, "--prefix", "/usr"], check=True,
+                       env={**os.environ, "DESTDIR": SCRATCH}, capture_output=True)
+        program = os.path.join(SCRATCH, "usr", "bin", "notravo-table")
+        self.assertTrue(os.access(program, os.X_OK))
+        self.assertTrue(os.path.isfile(os.path.join(SCRATCH, "usr/share/man/man1/notravo-table.1")))
+        done = subprocess.run([program, "120", "--note", "1/4"], capture_output=True)
+        self.assertEqual(done.stdout, b"500.00\n")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])
