@@ -17,7 +17,11 @@ struct MessageMapEntry {
 
 // A drop-down list has no edit field and never sends CBN_EDITCHANGE; the entry
 // stays because the window's contract binds it.
-constexpr std::array<MessageMapEntry, 10> kMessageMap{{
+// Closing the dropped list without a choice puts the earlier entry back
+// without CBN_SELCHANGE, after the arrow keys may already have chosen (and
+// recalculated for) another: the close recalculates too, so the results always
+// stand for the rate the field shows.
+constexpr std::array<MessageMapEntry, 12> kMessageMap{{
     {EN_CHANGE, IDC_BPM, &CTempoDlg::OnBpmChanged},
     {CBN_EDITCHANGE, IDC_SAMPLERATE, &CTempoDlg::OnBpmChanged},
     {BN_CLICKED, IDC_UNIT_MS, &CTempoDlg::OnUnitClicked},
@@ -28,6 +32,8 @@ constexpr std::array<MessageMapEntry, 10> kMessageMap{{
     {BN_CLICKED, IDC_DOUBLE, &CTempoDlg::OnDoubleTempo},
     {CBN_SELCHANGE, IDC_SAMPLERATE, &CTempoDlg::OnSampleRateChanged},
     {BN_CLICKED, IDC_HALVE, &CTempoDlg::OnHalveTempo},
+    {CBN_SELENDCANCEL, IDC_SAMPLERATE, &CTempoDlg::OnSampleRateChanged},
+    {CBN_CLOSEUP, IDC_SAMPLERATE, &CTempoDlg::OnSampleRateChanged},
 }};
 
 }  // namespace

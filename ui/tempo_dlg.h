@@ -26,6 +26,12 @@ inline constexpr int BN_CLICKED = 0;
 #ifndef CBN_SELCHANGE
 inline constexpr int CBN_SELCHANGE = 1;
 #endif
+#ifndef CBN_CLOSEUP
+inline constexpr int CBN_CLOSEUP = 8;
+#endif
+#ifndef CBN_SELENDCANCEL
+inline constexpr int CBN_SELENDCANCEL = 10;
+#endif
 #ifndef CBN_EDITCHANGE
 inline constexpr int CBN_EDITCHANGE = 5;
 #endif

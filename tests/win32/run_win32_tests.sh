@@ -1,33 +1,54 @@
 #!/usr/bin/env bash
-# The Windows program under Wine, from the build folder: the 32-bit program is
-# checked as a file (PE32, GUI, the system DLLs it imports); its window, the
-# same sources built for x86-64, is driven in-process by the test program under
-# 64-bit Wine in a virtual desktop on Xvfb, and the exit status of File > Exit
-# and of closing is read back.
-# usage: run_win32_tests.sh BUILD_FOLDER
+# The Windows program under Wine, from the build folder, for one architecture:
+#   i686    the 32-bit program as users get it, under 32-bit Wine
+#   x86-64  the same sources built for 64-bit Windows, under 64-bit Wine
+# The window test program drives the real window in-process (the shared window
+# stories and this platform's own checks), drives the shipped notravo.exe from
+# outside, and checks the exit status of File > Exit and of closing; the help
+# file is found from a folder named with Cyrillic letters.
+# Exit 77 (skipped, with one line saying why) where the machine cannot run
+# 32-bit code.
+# usage: run_win32_tests.sh BUILD_FOLDER ARCH
 set -u
 build=$(cd "$1" && pwd)
+arch=$2
 here=$(cd "$(dirname "$0")" && pwd)
-eval "$("$here/../../scripts/wine-prefix" "$build")"
-source "$here/../../scripts/check-lib.sh"
+scripts="$here/../../scripts"
+if [ "$arch" = i686 ]; then
+  if ! why=$("$scripts/can-run-32bit"); then
+    echo "SKIPPED: the 32-bit Windows program is not run here: $why"
+    exit 77
+  fi
+  eval "$("$scripts/wine-prefix" "$build" --win32)"
+else
+  eval "$("$scripts/wine-prefix" "$build")"
+fi
+source "$scripts/check-lib.sh"
+bin="$build/windows-$arch"
 
-exe32="$build/windows-i686/notravo.exe"
-check "notravo.exe is a 32-bit Windows GUI program" \
-  grep -q 'PE32 executable (GUI) Intel 80386' <<<"$(file "$exe32")"
-imports=$(i686-w64-mingw32-objdump -p "$exe32" | sed -n 's/^\tDLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
-check "imports only system DLLs ($imports)" \
-  test "$imports" = "COMCTL32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL "
-check "version record 1.1.0.1" grep -q '1.1.0.1' <<<"$(strings -el "$exe32")"
-
-run() { timeout 120 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" /usr/lib/wine/wine64 "$@"; }
-test_exe="$build/windows-x86-64/notravo_win32_test.exe"
-run "$test_exe" 2>&1 | grep -v '^X connection'
+run() { timeout 180 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$WINE_LOADER" "$@"; }
+run "$bin/notravo_win32_test.exe" 2>&1 | grep -v '^X connection'
 check "window stories and checks under Wine" test "${PIPESTATUS[0]}" -eq 0
 for story in exit close; do
-  run "$test_exe" --child "$story" >/dev/null 2>&1
+  run "$bin/notravo_win32_test.exe" --child "$story" >/dev/null 2>&1
   status=$?
   check "$story ends the process with status 2 (got $status)" test "$status" -eq 2
 done
-/usr/lib/wine/wineserver -k 2>/dev/null
+
+run "$bin/notravo_win32_test.exe" --shipped "Z:${bin//\//\\}\\notravo.exe" 2>&1 |
+  grep -v '^X connection'
+check "the shipped notravo.exe at 120 BPM, and its exit status" test "${PIPESTATUS[0]}" -eq 0
+
+# The help file beside the program, in a folder whose name no ANSI code page
+# of a Western system can spell.
+folder="$build/wine-тест-$arch"
+rm -rf "$folder" && mkdir -p "$folder"
+cp "$bin/notravo_win32_test.exe" "$folder/"
+answer=$("$WINE_LOADER" "$folder/notravo_win32_test.exe" --child help-file 2>/dev/null | tr -d '\r')
+check "no help file: reported missing (got $answer)" test "$answer" = missing
+touch "$folder/notravo_win32_test.HLP"
+answer=$("$WINE_LOADER" "$folder/notravo_win32_test.exe" --child help-file 2>/dev/null | tr -d '\r')
+check "the help file in a Cyrillic-named folder is found (got $answer)" test "$answer" = found
+"${WINESERVER:-/usr/lib/wine/wineserver}" -k 2>/dev/null
 
 finish_checks

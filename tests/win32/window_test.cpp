@@ -7,10 +7,13 @@
 // usage: notravo_win32_test                 every story and check
 //        notravo_win32_test --child exit    File > Exit: the process ends with status 2
 //        notravo_win32_test --child close   the close request: status 2
+//        notravo_win32_test --child help-file  prints whether the help file is found
+//        notravo_win32_test --shipped PROGRAM   drives the shipped program from outside
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -18,6 +21,8 @@
 #include <vector>
 
 #include "app/win32_help.h"
+#include "controls/win32/wide_text.h"
+#include "core/beat_times.h"
 #include "ui/resource.h"
 #include "ui/tempo_dlg.h"
 #include "ui/tempo_template.h"
@@ -52,10 +57,14 @@ class Checker {
   int m_failed = 0;
 };
 
+// A control's text by WM_GETTEXT, which, unlike GetWindowText, also reads a
+// control of another process.
 std::string TextOf(HWND window) {
-  char text[512] = {};
-  GetWindowTextA(window, text, sizeof text);
-  return text;
+  const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  return win32::Narrow(text);
 }
 
 // Runs steps inside the window's own message loop, one per timer tick: what a
@@ -246,7 +255,7 @@ LRESULT CALLBACK CountStatusWrites(int code, WPARAM w, LPARAM l) {
 }
 
 DWORD WINAPI Watchdog(LPVOID) {
-  Sleep(90000);
+  Sleep(300000);
   std::printf("FAILED: timed out\n");
   ExitProcess(3);
 }
@@ -273,17 +282,46 @@ void CheckStartUp(HINSTANCE instance, Checker& checker) {
               EnumThreadWindows(GetCurrentThreadId(), &FindToolTip,
                                 reinterpret_cast<LPARAM>(&tooltip));
               checker.Check(tooltip != nullptr, "a tooltip window");
-              checker.Check(SendMessageA(tooltip, TTM_GETTOOLCOUNT, 0, 0) == 5, "five tools");
+              // Five fixed tips, and one per result box for the whole of a cut text.
+              checker.Check(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0) == 5 + 27,
+                            "32 tools, got " +
+                                std::to_string(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0)));
               for (const auto& tip : kToolTips) {
-                char text[128] = {};
-                TOOLINFOA tool{};
-                tool.cbSize = sizeof tool;
+                wchar_t text[128] = {};
+                TTTOOLINFOW tool{};
+                tool.cbSize = TTTOOLINFOW_V2_SIZE;
                 tool.hwnd = dialog;
                 tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(dialog, tip.nId));
                 tool.lpszText = text;
-                SendMessageA(tooltip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
-                checker.Equal(text, tip.pszText, "tooltip of " + std::to_string(tip.nId));
+                SendMessageW(tooltip, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
+                checker.Equal(win32::Narrow(text), tip.pszText,
+                              "tooltip of " + std::to_string(tip.nId));
               }
+              const auto iconWidth = [](LRESULT icon) {
+                ICONINFO info{};
+                if (icon == 0 || !GetIconInfo(reinterpret_cast<HICON>(icon), &info)) return 0L;
+                BITMAP bitmap{};
+                GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+                DeleteObject(info.hbmColor);
+                DeleteObject(info.hbmMask);
+                return static_cast<long>(bitmap.bmWidth);
+              };
+              checker.Check(iconWidth(SendMessageW(dialog, WM_GETICON, ICON_BIG, 0)) ==
+                                GetSystemMetrics(SM_CXICON),
+                            "large icon at the large-icon size");
+              checker.Check(iconWidth(SendMessageW(dialog, WM_GETICON, ICON_SMALL, 0)) ==
+                                GetSystemMetrics(SM_CXSMICON),
+                            "small icon at the small-icon size, not the large one shrunk");
+              HRSRC manifest = FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+              const std::string xml(
+                  static_cast<const char*>(LockResource(LoadResource(nullptr, manifest))),
+                  manifest != nullptr ? SizeofResource(nullptr, manifest) : 0);
+              checker.Check(xml.find(">true</dpiAware>") != std::string::npos,
+                            "manifest: system-DPI aware");
+              checker.Check(xml.find("supportedOS") != std::string::npos,
+                            "manifest: supported systems named");
+              checker.Check(xml.find("Common-Controls") == std::string::npos,
+                            "manifest: the classic controls, no common-controls 6");
 
               HMENU menu = GetMenu(dialog);
               checker.Check(GetMenuItemCount(menu) == 2, "two menus");
@@ -395,7 +433,174 @@ void CheckHelpMessage(HINSTANCE instance, Checker& checker) {
   checker.Check(result == IDCANCEL, "the window goes on after the message");
 }
 
+
+// What the result boxes and the status line show must be what the inputs in
+// the window make: no result may stand for a rate other than the one shown.
+void CheckShowsInputs(HWND dialog, Checker& checker, const std::string& where) {
+  int unit = -1;
+  const std::array<int, 3> units{IDC_UNIT_MS, IDC_UNIT_HZ, IDC_UNIT_SAMPLES};
+  for (int i = 0; i < 3; ++i) {
+    if (IsDlgButtonChecked(dialog, units[static_cast<std::size_t>(i)]) == BST_CHECKED) unit = i;
+  }
+  const BeatTimes expected = ComputeBeatTimes(TextOf(GetDlgItem(dialog, IDC_BPM)),
+                                              TextOf(GetDlgItem(dialog, IDC_SAMPLERATE)), unit);
+  checker.Equal(TextOf(GetDlgItem(dialog, IDC_STATUS)), expected.strStatus, where + ": status");
+  for (std::size_t i = 0; i < kNoteValueTable.size(); ++i) {
+    checker.Equal(TextOf(GetDlgItem(dialog, kNoteValueTable[i].nResultId)),
+                  expected.strResults[i], where + ": result " + std::to_string(i));
+  }
+}
+
+// The open list chooses with the arrow keys at once; closing it without a
+// choice (a click on its button) puts the earlier entry back without a change
+// notification. The results must follow the field either way.
+void CheckDroppedListClose(HINSTANCE instance, Checker& checker) {
+  HWND list = nullptr;
+  RunScript(instance,
+            {[&](HWND dialog) {
+               list = GetDlgItem(dialog, IDC_SAMPLERATE);
+               SendMessageW(GetDlgItem(dialog, IDC_UNIT_SAMPLES), BM_CLICK, 0, 0);
+               SetFocus(GetDlgItem(dialog, IDC_BPM));
+               for (char c : std::string("120")) SendMessageW(GetFocus(), WM_CHAR, c, 1);
+               SendMessageW(list, CB_SETCURSEL, 3, 0);
+               SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_SAMPLERATE, CBN_SELCHANGE),
+                            reinterpret_cast<LPARAM>(list));
+               SetFocus(list);
+               SendMessageW(list, CB_SHOWDROPDOWN, TRUE, 0);
+             },
+             [&](HWND) { PostKey(list, VK_DOWN); },
+             [&](HWND dialog) { CheckShowsInputs(dialog, checker, "after Down in the open list"); },
+             [&](HWND) { SendMessageW(list, CB_SHOWDROPDOWN, FALSE, 0); },
+             [&](HWND dialog) {
+               CheckShowsInputs(dialog, checker, "after the list closed without a choice");
+             },
+             [&](HWND) { SendMessageW(list, CB_SHOWDROPDOWN, TRUE, 0); },
+             [&](HWND) { PostKey(list, VK_UP); },
+             [&](HWND) {
+               // A click on the list's button while it is open: down and up at
+               // the button, in the list's own coordinates (it holds the mouse).
+               RECT button{};
+               COMBOBOXINFO info{};
+               info.cbSize = sizeof info;
+               GetComboBoxInfo(list, &info);
+               button = info.rcButton;
+               POINT at{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+               ClientToScreen(list, &at);
+               ScreenToClient(info.hwndList, &at);
+               const LPARAM where = MAKELPARAM(at.x, at.y);
+               PostMessageW(info.hwndList, WM_LBUTTONDOWN, MK_LBUTTON, where);
+               PostMessageW(info.hwndList, WM_LBUTTONUP, 0, where);
+             },
+             [&](HWND dialog) {
+               SendMessageW(list, CB_SHOWDROPDOWN, FALSE, 0);
+               CheckShowsInputs(dialog, checker, "after a click on the open list's button");
+             }});
+}
+
+// A paste longer than the edit's default limit (30,000) and than 16-bit
+// positions: the filter judges the whole text, so a cut number is never
+// accepted in its place. (Wine's edit control takes minutes for a paste of a
+// megabyte, its own time, so the longest case here is 100,000 characters.)
+void CheckLongPaste(HINSTANCE instance, Checker& checker) {
+  for (const std::size_t zeros : {std::size_t{40000}, std::size_t{100000}}) {
+    const DWORD started = GetTickCount();
+    const std::string pasted = "1." + std::string(zeros, '0') + "e2";
+    const std::string where = "paste of " + std::to_string(pasted.size()) + " characters";
+    RunScript(instance, {[&](HWND dialog) {
+                HWND bpm = GetDlgItem(dialog, IDC_BPM);
+                SetFocus(bpm);
+                for (char c : std::string("120")) SendMessageW(bpm, WM_CHAR, c, 1);
+                SendMessageW(bpm, EM_SETSEL, 0, -1);
+                SetClipboardText(dialog, pasted);
+                SendMessageW(bpm, WM_CHAR, 22, 1);
+                checker.Check(TextOf(bpm) == pasted, where + ": the whole text in the box");
+                checker.Equal(TextOf(GetDlgItem(dialog, IDC_STATUS)),
+                              " Status: Beat lengths in ms @ 100.00 BPM", where + ": read as 100");
+              }});
+    std::printf("%s: %lu ms\n", where.c_str(), static_cast<unsigned long>(GetTickCount() - started));
+  }
+}
+
+// A result wider than its box: hovering it shows the whole text; a result
+// that fits has no tip.
+void CheckCutResultTip(HINSTANCE instance, Checker& checker) {
+  RunScript(instance, {[&](HWND dialog) {
+              HWND tooltip = nullptr;
+              EnumThreadWindows(GetCurrentThreadId(), &FindToolTip,
+                                reinterpret_cast<LPARAM>(&tooltip));
+              HWND bpm = GetDlgItem(dialog, IDC_BPM);
+              SetFocus(bpm);
+              SetWindowTextW(bpm, L"0.001");
+              const auto tipOf = [&](int id) {
+                NMTTDISPINFOW info{};
+                info.hdr.hwndFrom = tooltip;
+                info.hdr.idFrom = reinterpret_cast<UINT_PTR>(GetDlgItem(dialog, id));
+                info.hdr.code = TTN_GETDISPINFOW;
+                SendMessageW(dialog, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+                return info.lpszText != nullptr ? win32::Narrow(info.lpszText) : std::string();
+              };
+              checker.Equal(tipOf(IDC_NOTE_1_1), "240000000.00", "tip of a cut result");
+              SetWindowTextW(bpm, L"120");
+              checker.Equal(tipOf(IDC_NOTE_1_1), "", "no tip for a result that fits");
+            }});
+}
+
+// The shipped program, as a user starts it: its own process, driven from
+// outside through its window's messages. 120 BPM, 41100, samples; every
+// result checked, then the window closed (or File > Exit) and the exit
+// status read.
+int DriveShipped(const wchar_t* program, bool useMenuExit, Checker& checker) {
+  std::wstring commandLine = std::wstring(L"\"") + program + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    checker.Check(false, "the shipped program starts");
+    return 1;
+  }
+  WaitForInputIdle(process.hProcess, 20000);
+  HWND dialog = nullptr;
+  for (int tries = 0; tries < 400 && dialog == nullptr; ++tries) {
+    dialog = FindWindowW(nullptr, win32::Widen(kCaption).c_str());
+    if (dialog == nullptr) Sleep(50);
+  }
+  checker.Check(dialog != nullptr, "the shipped program's window appears");
+  if (dialog != nullptr) {
+    HWND list = GetDlgItem(dialog, IDC_SAMPLERATE);
+    SendMessageW(GetDlgItem(dialog, IDC_UNIT_SAMPLES), BM_CLICK, 0, 0);
+    SendMessageW(list, CB_SETCURSEL, 1, 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_SAMPLERATE, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+    for (char c : std::string("120")) SendMessageW(GetDlgItem(dialog, IDC_BPM), WM_CHAR, c, 1);
+    checker.Equal(TextOf(GetDlgItem(dialog, IDC_NOTE_1_128T)), "428.12",
+                  "shipped program: 128th-note triplet at 120 BPM, 41100, samples");
+    CheckShowsInputs(dialog, checker, "shipped program at 120 BPM, 41100, samples");
+    if (useMenuExit) {
+      PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(ID_FILE_EXIT, 0), 0);
+    } else {
+      PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+  }
+  DWORD status = 0;
+  if (WaitForSingleObject(process.hProcess, 20000) != WAIT_OBJECT_0) {
+    TerminateProcess(process.hProcess, 99);
+  }
+  GetExitCodeProcess(process.hProcess, &status);
+  checker.Check(status == 2, std::string("shipped program ends with status 2 after ") +
+                                 (useMenuExit ? "File > Exit" : "closing") + ", got " +
+                                 std::to_string(status));
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return 0;
+}
+
 int RunChild(HINSTANCE instance, const char* story) {
+  if (std::strcmp(story, "help-file") == 0) {
+    // Whether the help file beside the program is found, from any folder.
+    std::printf("%s\n", win32::HelpFileExists() ? "found" : "missing");
+    return 0;
+  }
   win32::WindowHooks hooks;
   hooks.onInitialised = [story](HWND dialog) {
     if (std::strcmp(story, "exit") == 0) {
@@ -417,11 +622,20 @@ int main(int argc, char** argv) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   if (argc == 3 && std::strcmp(argv[1], "--child") == 0) return RunChild(instance, argv[2]);
   Checker checker;
+  if (argc == 3 && std::strcmp(argv[1], "--shipped") == 0) {
+    const std::wstring program = win32::Widen(argv[2]);
+    DriveShipped(program.c_str(), false, checker);
+    DriveShipped(program.c_str(), true, checker);
+    return checker.Finish();
+  }
   PlayStories(instance, checker);
   CheckStartUp(instance, checker);
   CheckColours(instance, checker);
   CheckNestedRecalculation(instance, checker);
   CheckAboutAndHelp(instance, checker);
   CheckHelpMessage(instance, checker);
+  CheckDroppedListClose(instance, checker);
+  CheckLongPaste(instance, checker);
+  CheckCutResultTip(instance, checker);
   return checker.Finish();
 }

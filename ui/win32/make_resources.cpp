@@ -143,6 +143,38 @@ std::string Quoted(const char* text) {
   return out + "\"";
 }
 
+// The application manifest: system-DPI aware (Windows scales nothing as a
+// bitmap; the dialog-unit layout follows the system font), the systems the
+// program was built for, no elevation, and deliberately no dependency on
+// version 6 of the common controls, so the classic look stays.
+constexpr const char* kManifest = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<assembly xmlns="urn:schemas-microsoft-com:asm.v1" manifestVersion="1.0">
+  <assemblyIdentity type="win32" name="Notravo.Notravo" version="@VERSION@" processorArchitecture="*"/>
+  <description>Notravo tempo calculator</description>
+  <trustInfo xmlns="urn:schemas-microsoft-com:asm.v3">
+    <security>
+      <requestedPrivileges>
+        <requestedExecutionLevel level="asInvoker" uiAccess="false"/>
+      </requestedPrivileges>
+    </security>
+  </trustInfo>
+  <compatibility xmlns="urn:schemas-microsoft-com:compatibility.v1">
+    <application>
+      <supportedOS Id="{e2011457-1546-43c5-a5fe-008deee3d3f0}"/><!-- Vista -->
+      <supportedOS Id="{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"/><!-- 7 -->
+      <supportedOS Id="{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"/><!-- 8 -->
+      <supportedOS Id="{1f676c76-80e1-4239-95bb-83d0f6d0da78}"/><!-- 8.1 -->
+      <supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/><!-- 10 and 11 -->
+    </application>
+  </compatibility>
+  <application xmlns="urn:schemas-microsoft-com:asm.v3">
+    <windowsSettings>
+      <dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>
+    </windowsSettings>
+  </application>
+</assembly>
+)";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -185,6 +217,10 @@ int main(int argc, char** argv) {
      << "      VALUE \"ProductVersion\", \"" << dotted << "\"\n"
      << "    END\n  END\n  BLOCK \"VarFileInfo\"\n  BEGIN\n    VALUE \"Translation\", 0x409, 1200\n"
      << "  END\nEND\n";
+  std::string manifest = kManifest;
+  manifest.replace(manifest.find("@VERSION@"), 9, dotted);
+  std::ofstream(out + "/notravo.manifest") << manifest;
+  rc << "\n1 24 \"notravo.manifest\"\n";
   std::ofstream file(out + "/notravo.rc");
   file << rc.str();
   return file ? 0 : 1;
