@@ -2,7 +2,7 @@
 BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build test bench run windows fuzz format clean
+.PHONY: deps configure build test bench run windows package fuzz format clean
 
 deps:
 	@scripts/install-deps
@@ -20,6 +20,12 @@ test: build
 windows: configure
 	@cmake --build $(BUILD) --target notravo_windows_i686
 	@file $(BUILD)/windows-i686/notravo.exe
+
+# What people download, in $(BUILD): the Debian package (CPack over the install
+# rules) and the zip of the 32-bit Windows program.
+package: build
+	@cmake --build $(BUILD) --target package notravo_win32_zip
+	@ls -l $(BUILD)/notravo_*_amd64.deb $(BUILD)/notravo-*-win32.zip
 
 run: build
 	@scripts/run-notravo $(BUILD)/notravo $(BUILD)/notravo.png
