@@ -16,6 +16,18 @@ build: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j2
 
+# What CI runs: every test of `make test` built with warnings as errors, then
+# the suites built with AddressSanitizer and UndefinedBehaviorSanitizer (any
+# report ends the run), without the cross-builds and the packages.
+check:
+	@$(MAKE) --no-print-directory test CMAKE_FLAGS="$(CMAKE_FLAGS) -DNOTRAVO_WERROR=ON"
+	@$(MAKE) --no-print-directory asan-test
+
+asan-test: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan
+	@ctest --preset asan -j2 --timeout 300 --label-exclude package
+
 # The 32-bit Windows program, cross-built: $(BUILD)/windows-i686/notravo.exe
 windows: configure
 	@cmake --build $(BUILD) --target notravo_windows_i686

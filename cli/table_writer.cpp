@@ -100,7 +100,7 @@ void TableWriter::Begin() {
     case TableFormat::Markdown:
       break;
   }
-  const std::string_view separator = m_format == TableFormat::Tsv ? "\t" : m_betweenValues;
+  const std::string_view separator = m_betweenValues;
   m_out.Append(m_rowStart);
   m_out.Append("bpm");
   m_out.Append(separator);

@@ -7,6 +7,8 @@ function(notravo_windows_suite name)
   notravo_warnings(${name})
   target_link_libraries(${name} PRIVATE gtest gtest_main)
   target_link_options(${name} PRIVATE ${static_runtime})
+  # GCC 12 warns falsely about std::string concatenation at -O3 (GCC bug 105329).
+  target_compile_options(${name} PRIVATE -Wno-restrict)
 endfunction()
 
 notravo_windows_suite(core_tests ${NOTRAVO_CORE_TEST_SOURCES})
