@@ -11,14 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "cli/note_names.h"
 #include "core/note_table.h"
 
 namespace {
 
 using notravo::kMinutesPerMillisecond;
 using notravo::kNoteValueTable;
-using notravo::table::kNoteNames;
 
 std::string_view Caption(std::size_t row) {
   std::string_view caption = kNoteValueTable[row].pszCaption;
@@ -44,8 +42,9 @@ int Compare(long count) {
     for (std::size_t row = 0; row < kNoteValueTable.size(); ++row) {
       const double ms = 1.0 / ((bpm * kNoteValueTable[row].dNotesPerBeat) * kMinutesPerMillisecond);
       const std::string_view caption = Caption(row);
-      std::snprintf(expected, sizeof expected, "%.2f,%s,%.*s,%.2f\r\n", bpm, kNoteNames[row],
-                    static_cast<int>(caption.size()), caption.data(), ms);
+      std::snprintf(expected, sizeof expected, "%.2f,%s,%.*s,%.2f\r\n", bpm,
+                    kNoteValueTable[row].pszName, static_cast<int>(caption.size()), caption.data(),
+                    ms);
       if (!next()) {
         std::fprintf(stderr, "output ends after %ld rows\n", lines);
         return 1;
@@ -84,8 +83,8 @@ int main(int argc, char** argv) {
     for (std::size_t row = 0; row < kNoteValueTable.size(); ++row) {
       const double ms = 1.0 / ((bpm * kNoteValueTable[row].dNotesPerBeat) * kMinutesPerMillisecond);
       const std::string_view caption = Caption(row);
-      std::printf("%.2f,%s,%.*s,%.2f\r\n", bpm, kNoteNames[row], static_cast<int>(caption.size()),
-                  caption.data(), ms);
+      std::printf("%.2f,%s,%.*s,%.2f\r\n", bpm, kNoteValueTable[row].pszName,
+                  static_cast<int>(caption.size()), caption.data(), ms);
     }
   }
   return 0;

@@ -11,6 +11,7 @@
 #include "core/note_table.h"
 #include "ui/qt/tempo_window.h"
 #include "ui/resource.h"
+#include "ui/tempo_template.h"
 
 namespace {
 
@@ -41,9 +42,9 @@ BENCHMARK(BM_KeystrokeToAllResults)->Unit(benchmark::kMicrosecond);
 void BM_PlainWrites(benchmark::State& state) {
   auto& dialog = Window();
   auto* status = qobject_cast<QLabel*>(dialog.Control(notravo::IDC_STATUS));
-  std::array<QLineEdit*, 27> results{};
-  for (std::size_t i = 0; i < 27; ++i) {
-    results[i] = qobject_cast<QLineEdit*>(dialog.Control(notravo::kNoteValueTable[i].nResultId));
+  std::array<QLineEdit*, notravo::kResultBoxes.size()> results{};
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    results[i] = qobject_cast<QLineEdit*>(dialog.Control(notravo::kResultBoxes[i].nId));
   }
   const QString a = QStringLiteral("1234.56"), b = QStringLiteral("6543.21");
   const QString sa = QStringLiteral(" Status: Beat lengths in ms @ 121.00 BPM");

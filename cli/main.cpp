@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "cli/line_reader.h"
-#include "cli/note_names.h"
 #include "cli/number_argument.h"
 #include "cli/output_buffer.h"
 #include "cli/reverse_tempo.h"

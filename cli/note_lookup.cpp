@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/note_names.h"
+#include "core/note_table.h"
 
 namespace notravo::table {
 namespace {
@@ -60,7 +60,7 @@ std::optional<std::size_t> FindNote(std::string_view text) {
   if (name.empty()) return std::nullopt;
   for (std::size_t row = 0; row < kNoteValueTable.size(); ++row) {
     if (CaptionKey(kNoteValueTable[row].pszCaption) == caption ||
-        NameKey(kNoteNames[row]) == name) {
+        NameKey(kNoteValueTable[row].pszName) == name) {
       return row;
     }
   }

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "cli/note_lookup.h"
-#include "cli/note_names.h"
 #include "core/beat_times.h"
 
 namespace notravo::table {
@@ -63,8 +62,8 @@ TableWriter::TableWriter(OutputBuffer& out, const TableOptions& options)
     case TableFormat::Json:
       m_rowStart = "{\"bpm\":\"";
       for (std::size_t row : m_rows) {
-        m_afterBpm.push_back(std::string("\",\"note\":\"") + kNoteNames[row] + "\",\"caption\":\"" +
-                             std::string(TrimmedCaption(row)) + "\",\"" +
+        m_afterBpm.push_back(std::string("\",\"note\":\"") + kNoteValueTable[row].pszName +
+                             "\",\"caption\":\"" + std::string(TrimmedCaption(row)) + "\",\"" +
                              std::string(kUnitColumn[m_units.front()]) + "\":\"");
       }
       // JSON names each value, so the text between values depends on the
@@ -73,8 +72,9 @@ TableWriter::TableWriter(OutputBuffer& out, const TableOptions& options)
       return;
   }
   for (std::size_t row : m_rows) {
-    m_afterBpm.push_back(std::string(separator) + kNoteNames[row] + std::string(separator) +
-                         std::string(TrimmedCaption(row)) + std::string(separator));
+    m_afterBpm.push_back(std::string(separator) + kNoteValueTable[row].pszName +
+                         std::string(separator) + std::string(TrimmedCaption(row)) +
+                         std::string(separator));
   }
   m_betweenValues = separator;
   m_rowEnd = lineEnd;
@@ -123,7 +123,7 @@ void TableWriter::WriteTextRow(double bpm, std::string_view bpmText, std::size_t
   if (!m_bBare) {
     AlignRight(m_out, bpmText, kBpmWidth);
     m_out.Append("  ");
-    AlignLeft(m_out, kNoteNames[row], kNoteWidth);
+    AlignLeft(m_out, kNoteValueTable[row].pszName, kNoteWidth);
     m_out.Append("  ");
     AlignLeft(m_out, TrimmedCaption(row), kCaptionWidth);
   }

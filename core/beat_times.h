@@ -3,7 +3,7 @@
 // Data flow: the window hands its three inputs (tempo text, sample-rate text,
 // unit index) to ComputeBeatTimes, which reads the two numbers, converts each
 // row of kNoteValueTable with FormatNoteLength and returns the status line and
-// the 27 result texts. ScaleTempoText doubles or halves a tempo text. Every
+// one result text per row. ScaleTempoText doubles or halves a tempo text. Every
 // number written goes through FormatTwoDecimals; every number read through
 // the grammar of number_text.h.
 #pragma once
@@ -26,8 +26,8 @@ std::string FormatNoteLength(double bpm, double sampleRate, double notesPerBeat,
 
 struct BeatTimes {
   std::string strStatus;
-  bool bHasResults = false;                // false: the result boxes keep what they show
-  std::array<std::string, 27> strResults;  // in kNoteValueTable order
+  bool bHasResults = false;  // false: the result boxes keep what they show
+  std::array<std::string, kNoteValueTable.size()> strResults;  // in kNoteValueTable order
 };
 
 inline constexpr std::string_view kStatusPrompt = " Status: Please enter number above 0.";

@@ -1,8 +1,10 @@
 # Shell functions for driving the real program on an X display (sourced).
 # Every wait is bounded; nothing here can hang.
 
-notravo_caption='Notravo v1.1.2'
 scripts_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The window's title, as the window's description writes it.
+notravo_caption=$(sed -n 's/^inline constexpr const char\* kCaption = "\(.*\)";$/\1/p' \
+  "$scripts_dir/../ui/tempo_template.h")
 
 # start_program BINARY: starts it, sets $program_pid and $window_id.
 start_program() {

@@ -68,4 +68,7 @@ inline constexpr int ID_FILE_EXIT = 32771;
 inline constexpr int ID_HELP_ABOUT = 32772;
 inline constexpr int ID_HELP = 57670;
 
+// A window's help context: this plus the window's template number.
+inline constexpr unsigned kHelpContextBase = 0x20000;
+
 }  // namespace notravo

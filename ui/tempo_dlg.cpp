@@ -71,7 +71,7 @@ void CTempoDlg::UpdateBeatTimes(bool bSetFocus) {
   m_host.SetItemText(IDC_STATUS, times.strStatus);
   if (times.bHasResults) {
     for (std::size_t i = 0; i < kNoteValueTable.size(); ++i) {
-      m_host.SetItemText(kNoteValueTable[i].nResultId, times.strResults[i]);
+      m_host.SetItemText(kResultBoxes[i].nId, times.strResults[i]);
     }
   }
   if (bSetFocus) m_host.SetFocusTo(IDC_BPM);

@@ -2,31 +2,12 @@
 
 #include <string_view>
 
+#include "core/beat_times.h"
 #include "core/note_table.h"
 #include "ui/resource.h"
 
 namespace notravo {
 namespace {
-
-// What a screen reader says for each result box, in note-table order.
-constexpr std::array<const char*, 27> kNoteNames{
-    "whole note",   "dotted half note",    "whole-note triplet",
-    "half note",    "dotted quarter note", "half-note triplet",
-    "quarter note", "dotted eighth note",  "quarter-note triplet",
-    "eighth note",  "dotted 16th note",    "eighth-note triplet",
-    "16th note",    "dotted 32nd note",    "16th-note triplet",
-    "32nd note",    "dotted 64th note",    "32nd-note triplet",
-    "64th note",    "dotted 128th note",   "64th-note triplet",
-    "128th note",   "dotted 256th note",   "128th-note triplet",
-    "256th note",   "dotted 512th note",   "256th-note triplet"};
-
-constexpr std::array<const char*, 27> kResultNames{
-    "IDC_NOTE_1_1",    "IDC_NOTE_1_2D",  "IDC_NOTE_1_1T",   "IDC_NOTE_1_2",    "IDC_NOTE_1_4D",
-    "IDC_NOTE_1_2T",   "IDC_NOTE_1_4",   "IDC_NOTE_1_8D",   "IDC_NOTE_1_4T",   "IDC_NOTE_1_8",
-    "IDC_NOTE_1_16D",  "IDC_NOTE_1_8T",  "IDC_NOTE_1_16",   "IDC_NOTE_1_32D",  "IDC_NOTE_1_16T",
-    "IDC_NOTE_1_32",   "IDC_NOTE_1_64D", "IDC_NOTE_1_32T",  "IDC_NOTE_1_64",   "IDC_NOTE_1_128D",
-    "IDC_NOTE_1_64T",  "IDC_NOTE_1_128", "IDC_NOTE_1_256D", "IDC_NOTE_1_128T", "IDC_NOTE_1_256",
-    "IDC_NOTE_1_512D", "IDC_NOTE_1_256T"};
 
 // The grid: 3 columns 61 units apart, 9 rows not evenly spaced.
 constexpr std::array<int, 9> kRowY{53, 69, 85, 100, 118, 134, 150, 166, 182};
@@ -51,8 +32,12 @@ constexpr bool IsStraightNote(std::size_t row) {
   return row % 3 == 0;
 }
 
-constexpr std::array<ControlTemplate, 64> MakeTempoControls() {
-  std::array<ControlTemplate, 64> c{};
+// Two labels, the tempo box, the list and three unit buttons; the status line
+// and the two scaling buttons; a result box and a caption per note value.
+constexpr std::size_t kTempoControlCount = 7 + 3 + 2 * kNoteValueTable.size();
+
+constexpr std::array<ControlTemplate, kTempoControlCount> MakeTempoControls() {
+  std::array<ControlTemplate, kTempoControlCount> c{};
   std::size_t n = 0;
   c[n++] = {IDC_STATIC, "", ControlKind::StaticText, "Enter BPM:", 1, 20, 45, 12, kLabelStyle,
             nullptr,    0};
@@ -114,8 +99,8 @@ constexpr std::array<ControlTemplate, 64> MakeTempoControls() {
             nullptr,
             0};
   for (std::size_t row = 0; row < kNoteValueTable.size(); ++row) {
-    c[n++] = {kNoteValueTable[row].nResultId,
-              kResultNames[row],
+    c[n++] = {kResultBoxes[row].nId,
+              kResultBoxes[row].pszName,
               ControlKind::Edit,
               "",
               GridX(row, kResultX),
@@ -123,13 +108,13 @@ constexpr std::array<ControlTemplate, 64> MakeTempoControls() {
               kResultWidth,
               kCellHeight,
               kResultStyle,
-              kNoteNames[row],
+              kNoteValueTable[row].pszName,
               0};
   }
   c[n++] = {IDC_STATUS,
             "IDC_STATUS",
             ControlKind::StaticText,
-            " Status:",
+            kStatusInitial.data(),
             1,
             214,
             181,
@@ -160,8 +145,8 @@ constexpr std::array<ControlTemplate, 64> MakeTempoControls() {
   return c;
 }
 
-constexpr std::array<ControlTemplate, 64> kTempoControls = MakeTempoControls();
-static_assert(kTempoControls[63].nId == IDC_HALVE, "64 controls in template order");
+constexpr std::array<ControlTemplate, kTempoControlCount> kTempoControls = MakeTempoControls();
+static_assert(kTempoControls.back().nId == IDC_HALVE, "every control filled, in template order");
 
 constexpr std::array<ControlTemplate, 4> kAboutControls{{
     {IDC_STATIC, "", ControlKind::Icon, "", 2, 2, 20, 20, kStyleNone, nullptr, IDR_MAINFRAME},

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "core/note_table.h"
 #include "ui/dialog_template.h"
 #include "ui/resource.h"
 
@@ -12,6 +13,36 @@ inline constexpr const char* kCaption = "Notravo v1.1.2";
 // The executable's version record (file and product version).
 inline constexpr std::array<int, 4> kVersionRecord{1, 1, 0, 1};
 inline constexpr const char* kCopyright = "Copyright (C) 2026 The Notravo authors";
+
+// Row i of kNoteValueTable shows its result in box kResultBoxes[i]; the name
+// is the identifier's, for tests and assistive tools.
+struct ResultBox {
+  int nId;
+  const char* pszName;
+};
+inline constexpr std::array<ResultBox, kNoteValueTable.size()> kResultBoxes{{
+    {IDC_NOTE_1_1, "IDC_NOTE_1_1"},       {IDC_NOTE_1_2D, "IDC_NOTE_1_2D"},
+    {IDC_NOTE_1_1T, "IDC_NOTE_1_1T"},     {IDC_NOTE_1_2, "IDC_NOTE_1_2"},
+    {IDC_NOTE_1_4D, "IDC_NOTE_1_4D"},     {IDC_NOTE_1_2T, "IDC_NOTE_1_2T"},
+    {IDC_NOTE_1_4, "IDC_NOTE_1_4"},       {IDC_NOTE_1_8D, "IDC_NOTE_1_8D"},
+    {IDC_NOTE_1_4T, "IDC_NOTE_1_4T"},     {IDC_NOTE_1_8, "IDC_NOTE_1_8"},
+    {IDC_NOTE_1_16D, "IDC_NOTE_1_16D"},   {IDC_NOTE_1_8T, "IDC_NOTE_1_8T"},
+    {IDC_NOTE_1_16, "IDC_NOTE_1_16"},     {IDC_NOTE_1_32D, "IDC_NOTE_1_32D"},
+    {IDC_NOTE_1_16T, "IDC_NOTE_1_16T"},   {IDC_NOTE_1_32, "IDC_NOTE_1_32"},
+    {IDC_NOTE_1_64D, "IDC_NOTE_1_64D"},   {IDC_NOTE_1_32T, "IDC_NOTE_1_32T"},
+    {IDC_NOTE_1_64, "IDC_NOTE_1_64"},     {IDC_NOTE_1_128D, "IDC_NOTE_1_128D"},
+    {IDC_NOTE_1_64T, "IDC_NOTE_1_64T"},   {IDC_NOTE_1_128, "IDC_NOTE_1_128"},
+    {IDC_NOTE_1_256D, "IDC_NOTE_1_256D"}, {IDC_NOTE_1_128T, "IDC_NOTE_1_128T"},
+    {IDC_NOTE_1_256, "IDC_NOTE_1_256"},   {IDC_NOTE_1_512D, "IDC_NOTE_1_512D"},
+    {IDC_NOTE_1_256T, "IDC_NOTE_1_256T"},
+}};
+
+// The unit buttons, indexed by BeatUnit.
+inline constexpr std::array<int, 3> kUnitIds{IDC_UNIT_MS, IDC_UNIT_HZ, IDC_UNIT_SAMPLES};
+
+// The sample-rate list's entries, in the order the window adds them.
+inline constexpr std::array<const char*, 5> kSampleRateEntries{"22050", "41100", "48000", "96000",
+                                                               "192000"};
 
 const DialogTemplate& TempoDialogTemplate();
 const DialogTemplate& AboutDialogTemplate();

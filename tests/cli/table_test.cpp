@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "cli/note_lookup.h"
-#include "cli/note_names.h"
 #include "cli/number_argument.h"
 #include "cli/reverse_tempo.h"
 #include "core/beat_times.h"
@@ -49,7 +48,7 @@ TEST(Program, TableAt120And48000IsTheCoresToTheLastDigit) {
     const std::vector<std::string> fields = SplitTabs(line);
     ASSERT_EQ(fields.size(), 6u) << line;
     EXPECT_EQ(fields[0], "120.00");
-    EXPECT_EQ(fields[1], kNoteNames[row]);
+    EXPECT_EQ(fields[1], kNoteValueTable[row].pszName);
     EXPECT_EQ(fields[2], TrimmedCaption(row));
     for (int unit = 0; unit < 3; ++unit) {
       EXPECT_EQ(fields[3 + static_cast<std::size_t>(unit)],

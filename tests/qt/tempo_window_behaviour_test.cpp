@@ -10,6 +10,7 @@
 #include "core/note_table.h"
 #include "qt_fixture.h"
 #include "ui/resource.h"
+#include "ui/tempo_template.h"
 
 using namespace notravo;
 using notravo::testing::Find;
@@ -53,7 +54,7 @@ class TempoWindowBehaviourTest : public QObject {
     QStringList entries;
     for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
     QCOMPARE(entries, (QStringList{"22050", "41100", "48000", "96000", "192000"}));
-    for (const auto& note : kNoteValueTable) QVERIFY(Text(*dialog, note.nResultId).isEmpty());
+    for (const auto& box : kResultBoxes) QVERIFY(Text(*dialog, box.nId).isEmpty());
     QCOMPARE(Text(*dialog, IDC_STATUS), QStringLiteral(" Status:"));
   }
 

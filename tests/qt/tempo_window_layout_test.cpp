@@ -97,9 +97,9 @@ class TempoWindowLayoutTest : public QObject {
     QWidget* client = dialog->findChild<QWidget*>(QStringLiteral("client"));
     const QList<QWidget*> children = client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     const int rowY[9] = {53, 69, 85, 100, 118, 134, 150, 166, 182};
-    for (int i = 0; i < 27; ++i) {
+    for (int i = 0; i < static_cast<int>(kNoteValueTable.size()); ++i) {
       const auto& note = kNoteValueTable[static_cast<std::size_t>(i)];
-      auto* result = Find<QLineEdit>(*dialog, note.nResultId);
+      auto* result = Find<QLineEdit>(*dialog, kResultBoxes[static_cast<std::size_t>(i)].nId);
       auto* caption = qobject_cast<QLabel*>(children[35 + i]);
       QVERIFY(caption != nullptr);
       QCOMPARE(caption->text(), QString::fromLatin1(note.pszCaption));
@@ -173,8 +173,8 @@ class TempoWindowLayoutTest : public QObject {
   void tabVisitsTheStopsInTemplateOrder() {
     auto dialog = OpenTempoWindow();
     QStringList expected = {QStringLiteral("IDC_BPM"), QStringLiteral("IDC_SAMPLERATE")};
-    for (const auto& note : kNoteValueTable) {
-      expected << dialog->Control(note.nResultId)->objectName();
+    for (const auto& box : kResultBoxes) {
+      expected << dialog->Control(box.nId)->objectName();
     }
     expected << QStringLiteral("IDC_DOUBLE") << QStringLiteral("IDC_HALVE")
              << QStringLiteral("IDC_BPM");

@@ -9,6 +9,7 @@
 
 #include "core/note_table.h"
 #include "ui/resource.h"
+#include "ui/tempo_template.h"
 
 namespace notravo {
 namespace {
@@ -94,7 +95,7 @@ std::vector<std::string> Recalculation(const std::string& status,
                                        const std::vector<std::string>& results, bool focus) {
   std::vector<std::string> ops = {"get 1001", "get 1004", "unit", "set 1022 " + status};
   for (std::size_t i = 0; i < results.size(); ++i) {
-    ops.push_back("set " + std::to_string(kNoteValueTable[i].nResultId) + " " + results[i]);
+    ops.push_back("set " + std::to_string(kResultBoxes[i].nId) + " " + results[i]);
   }
   if (focus) ops.push_back("focus 1001");
   return ops;

@@ -446,7 +446,7 @@ void CheckShowsInputs(HWND dialog, Checker& checker, const std::string& where) {
                                               TextOf(GetDlgItem(dialog, IDC_SAMPLERATE)), unit);
   checker.Equal(TextOf(GetDlgItem(dialog, IDC_STATUS)), expected.strStatus, where + ": status");
   for (std::size_t i = 0; i < kNoteValueTable.size(); ++i) {
-    checker.Equal(TextOf(GetDlgItem(dialog, kNoteValueTable[i].nResultId)),
+    checker.Equal(TextOf(GetDlgItem(dialog, kResultBoxes[i].nId)),
                   expected.strResults[i], where + ": result " + std::to_string(i));
   }
 }

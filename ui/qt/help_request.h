@@ -8,8 +8,6 @@ class QWidget;
 
 namespace notravo {
 
-inline constexpr unsigned kHelpContextBase = 0x20000;  // plus the window's template number
-
 using HelpHandler = std::function<void(QWidget& window, unsigned nContext)>;
 
 }  // namespace notravo

@@ -22,8 +22,6 @@
 namespace notravo {
 namespace {
 
-constexpr std::array<int, 3> kUnitIds{IDC_UNIT_MS, IDC_UNIT_HZ, IDC_UNIT_SAMPLES};
-
 bool IsEnterOrEscape(const QEvent& event) {
   if (event.type() != QEvent::KeyPress && event.type() != QEvent::ShortcutOverride) return false;
   const int key = static_cast<const QKeyEvent&>(event).key();

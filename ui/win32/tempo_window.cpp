@@ -8,15 +8,12 @@
 
 #include "controls/win32/numeric_edit_binding.h"
 #include "controls/win32/wide_text.h"
-#include "core/note_table.h"
 #include "ui/resource.h"
 #include "ui/tempo_template.h"
 #include "ui/win32/win32_template.h"
 
 namespace notravo::win32 {
 namespace {
-
-constexpr std::array<int, 3> kUnitIds{IDC_UNIT_MS, IDC_UNIT_HZ, IDC_UNIT_SAMPLES};
 
 // A modal run of our own, as the framework's: the owner is disabled, each
 // message passes preTranslate, then the dialog's keyboard handling.
@@ -248,11 +245,11 @@ class TempoWindow final : public ITempoDlgHost {
   // and gets none while the text fits, so no tip appears then.
   void AddResultTips() {
     if (!EnsureToolTip()) return;
-    for (const NoteValue& note : kNoteValueTable) {
+    for (const ResultBox& box : kResultBoxes) {
       TTTOOLINFOW tool{};
       tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
       tool.hwnd = m_hwnd;
-      tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(m_hwnd, note.nResultId));
+      tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(m_hwnd, box.nId));
       tool.lpszText = LPSTR_TEXTCALLBACKW;
       AddTool(m_tooltip, tool);
     }

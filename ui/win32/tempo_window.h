@@ -15,8 +15,6 @@
 
 namespace notravo::win32 {
 
-inline constexpr unsigned kHelpContextBase = 0x20000;
-
 struct WindowHooks {
   // Called once the calculator window is ready, before it is first shown.
   std::function<void(HWND)> onInitialised;
