@@ -129,6 +129,10 @@ QFont ResolveFont(const FontTemplate& font) {
   qfont.setFixedPitch(font.bFixedPitch);
   qfont.setWeight(QFont::Normal);
   qfont.setItalic(false);
+  // Whole-pixel glyph advances, as the classic platform draws them: a text of
+  // n characters of the fixed-pitch font is then n average widths wide, so
+  // every text that fits a box there fits it here.
+  if (font.bFixedPitch) qfont.setHintingPreference(QFont::PreferFullHinting);
   return qfont;
 }
 
