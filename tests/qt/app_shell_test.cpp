@@ -104,6 +104,9 @@ QAction* MenuItem(const QtTempoDialog& dialog, int menu) {
 // with the window ended one way or another once it runs.
 int RunChildStory(int argc, char** argv, const char* story) {
   CTempoApp app(argc, argv);
+  // The desktop entry's id, the Wayland app_id: the desktop matches window,
+  // launcher and icon by it.
+  if (QGuiApplication::desktopFileName() != QLatin1String(kDesktopFileName)) std::_Exit(92);
   QTimer::singleShot(100, [story] {
     auto* dialog = qobject_cast<QtTempoDialog*>(QApplication::activeWindow());
     if (dialog == nullptr) std::_Exit(90);

@@ -95,7 +95,10 @@ bool DroppedListKeys::eventFilter(QObject* watched, QEvent* event) {
       break;
     }
     case ListKey::Search:
-      // The same prefix search as the closed list's, then chosen at once.
+      // The same prefix search as the closed list's, from the chosen entry
+      // (not one the pointer happens to rest on), then chosen at once.
+      view->setCurrentIndex(m_combo.model()->index(m_combo.currentIndex(), m_combo.modelColumn(),
+                                                   m_combo.rootModelIndex()));
       view->keyboardSearch(key.text());
       if (view->currentIndex().isValid()) Choose(view->currentIndex().row());
       break;
