@@ -1,10 +1,11 @@
 #include "app/help_launcher.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QUrl>
+#include <QPointer>
+#include <QProcess>
+#include <memory>
 
 namespace notravo {
 
@@ -12,19 +13,41 @@ QString HelpFilePath(const QString& executablePath) {
   return QString::fromStdString(HelpFileFor(executablePath.toStdString()));
 }
 
-bool DesktopHelpLauncher::Launch(const QString& helpFile, unsigned /*nContext*/) {
+void DesktopHelpLauncher::Launch(const QString& helpFile, unsigned /*nContext*/,
+                                 std::function<void()> failed) {
   // Desktop viewers take no topic numbers; the file opens at its start.
-  if (!QFileInfo(helpFile).isFile()) return false;
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile));
+  if (!QFileInfo(helpFile).isFile()) {
+    failed();
+    return;
+  }
+  // Owned by no one while it runs: the handler may outlive the window (a
+  // viewer left open), and the program's end must not kill it.
+  auto* handler = new QProcess;
+  auto report = std::make_shared<std::function<void()>>(std::move(failed));
+  QObject::connect(handler, &QProcess::errorOccurred, handler,
+                   [handler, report](QProcess::ProcessError error) {
+                     if (error != QProcess::FailedToStart) return;
+                     handler->deleteLater();
+                     (*report)();
+                   });
+  QObject::connect(handler, &QProcess::finished, handler,
+                   [handler, report](int exitCode, QProcess::ExitStatus status) {
+                     handler->deleteLater();
+                     if (status != QProcess::NormalExit || exitCode != 0) (*report)();
+                   });
+  handler->setProcessChannelMode(QProcess::ForwardedChannels);
+  handler->setStandardInputFile(QProcess::nullDevice());
+  handler->start(QStringLiteral("xdg-open"), {QFileInfo(helpFile).absoluteFilePath()});
 }
 
 void RequestHelp(QWidget& window, unsigned nContext, IHelpLauncher& launcher) {
   const QString file = HelpFilePath(QCoreApplication::applicationFilePath());
-  if (launcher.Launch(file, nContext)) return;
-  QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
-                  QString::fromLatin1(kHelpFailedText), QMessageBox::Ok, &window);
-  box.setObjectName(QStringLiteral("HelpFailedBox"));
-  box.exec();
+  launcher.Launch(file, nContext, [owner = QPointer<QWidget>(&window)] {
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
+                    QString::fromLatin1(kHelpFailedText), QMessageBox::Ok, owner.data());
+    box.setObjectName(QStringLiteral("HelpFailedBox"));
+    box.exec();
+  });
 }
 
 }  // namespace notravo

@@ -1,8 +1,14 @@
+#include <cstdio>
+
 #include "app/tempo_app.h"
 
 int main(int argc, char** argv) {
-  // The command line is handed to Qt alone (display and platform options);
-  // the program itself takes none.
+  // --help and --version answer without a display; every other argument is
+  // handed to Qt (display and platform options).
+  if (const auto answer = notravo::InformationalAnswer(argc, argv)) {
+    std::fputs(answer->c_str(), stdout);
+    return 0;
+  }
   notravo::CTempoApp app(argc, argv);
   return app.InitInstance();
 }

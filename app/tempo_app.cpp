@@ -1,14 +1,121 @@
 #include "app/tempo_app.h"
 
+#include <QCommandLineParser>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "ui/qt/tempo_window.h"
 
 namespace notravo {
+namespace {
 
-CTempoApp::CTempoApp(int& argc, char** argv) : m_app(argc, argv) {}
+// What the guard collects while Qt connects to the display. Qt's message
+// handler is a plain function, so the one guard alive is reached from here;
+// only the start-up thread touches it, and only while the guard lives.
+struct HeldMessages {
+  std::string display;
+  std::vector<std::pair<QtMsgType, QString>> messages;
+};
+HeldMessages* g_pHeld = nullptr;
+
+void HoldOrFail(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+  if (type == QtFatalMsg) {
+    // Qt cannot go on without its window system connection; it would abort.
+    if (g_pHeld->display.empty()) {
+      std::fputs("notravo: cannot open display (DISPLAY is not set)\n", stderr);
+    } else {
+      std::fprintf(stderr, "notravo: cannot open display \"%s\"\n", g_pHeld->display.c_str());
+    }
+    std::fflush(stderr);
+    std::_Exit(kWindowFailedStatus);
+  }
+  g_pHeld->messages.emplace_back(type, message);
+}
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+// The value of Qt's option -name or --name, or empty.
+std::string QtOption(int argc, char** argv, const char* name) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    const char* arg = argv[i];
+    if (arg[0] == '-' && arg[1] == '-') ++arg;
+    if (arg[0] == '-' && std::strcmp(arg + 1, name) == 0) return argv[i + 1];
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<std::string> InformationalAnswer(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("Tempo calculator: note lengths in milliseconds, hertz or samples."));
+  // Declared here rather than with addHelpOption, which also offers Qt's
+  // own options through an application object this answer does without.
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Displays this help and exits."));
+  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                   QStringLiteral("Displays the version and exits."));
+  parser.addOption(help);
+  parser.addOption(version);
+  parser.parse(arguments);  // Qt's own options are not known here and pass
+  if (parser.isSet(help)) {
+    const QString name = argc > 0 ? QFileInfo(arguments.front()).fileName() : QString();
+    return parser.helpText()
+        .replace(QStringLiteral("<executable_name>"),
+                 name.isEmpty() ? QStringLiteral("notravo") : name)
+        .toStdString();
+  }
+  if (parser.isSet(version)) return std::string("notravo ") + kProgramVersion + "\n";
+  return std::nullopt;
+}
+
+std::string DisplayToTry(int argc, char** argv) {
+  std::string platform = QtOption(argc, argv, "platform");
+  if (platform.empty()) platform = Environment("QT_QPA_PLATFORM");
+  if (platform.rfind("wayland", 0) == 0) {
+    const std::string wayland = Environment("WAYLAND_DISPLAY");
+    return wayland.empty() ? std::string("wayland-0") : wayland;
+  }
+  const std::string display = QtOption(argc, argv, "display");
+  return display.empty() ? Environment("DISPLAY") : display;
+}
+
+DisplayConnectionGuard::DisplayConnectionGuard(int argc, char** argv) {
+  g_pHeld = new HeldMessages{DisplayToTry(argc, argv), {}};
+  m_previous = qInstallMessageHandler(HoldOrFail);
+}
+
+DisplayConnectionGuard::~DisplayConnectionGuard() {
+  Release();
+}
+
+void DisplayConnectionGuard::Release() {
+  if (m_bReleased) return;
+  m_bReleased = true;
+  qInstallMessageHandler(m_previous);
+  const std::unique_ptr<HeldMessages> held(std::exchange(g_pHeld, nullptr));
+  for (const auto& [type, message] : held->messages) {
+    qt_message_output(type, QMessageLogContext(), message);
+  }
+}
+
+CTempoApp::CTempoApp(int& argc, char** argv) : m_displayGuard(argc, argv), m_app(argc, argv) {
+  m_displayGuard.Release();
+  // The desktop entry's id: the Wayland app_id, so the desktop finds the
+  // launcher and its icon for the window.
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
+}
 
 int CTempoApp::InitInstance() {
   if (QGuiApplication::primaryScreen() == nullptr) {

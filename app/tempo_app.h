@@ -1,16 +1,46 @@
 // The application: starts straight into the calculator window, run modally as
 // the one top-level window, and ends with status 2 when it is closed (File >
-// Exit ends the process at once with the same status). Takes no command line
-// and reads or writes no files, settings or environment of its own.
+// Exit ends the process at once with the same status). Reads or writes no
+// files, settings or environment of its own; its command line answers only
+// --help and --version, the rest goes to Qt (display and platform options).
 #pragma once
 
 #include <QApplication>
+#include <optional>
+#include <string>
 
 #include "app/help_launcher.h"
 
 namespace notravo {
 
 inline constexpr int kWindowFailedStatus = 1;
+inline constexpr const char* kDesktopFileName = "io.github.notravo.Notravo";
+inline constexpr const char* kProgramVersion = "1.1.2";
+
+// --help or --version: the answer for standard output, or none when the
+// program should start. Needs no display and no application object.
+std::optional<std::string> InformationalAnswer(int argc, char** argv);
+
+// The display the window system connection will try, as its user names it.
+std::string DisplayToTry(int argc, char** argv);
+
+// While it lives, the messages Qt gives while connecting to the display are
+// held back, and a failure to connect ends the process with one line naming
+// the display and status 1 instead of an abort. Release gives the held
+// messages to the previous handler once the connection stands.
+class DisplayConnectionGuard {
+ public:
+  DisplayConnectionGuard(int argc, char** argv);
+  ~DisplayConnectionGuard();
+  DisplayConnectionGuard(const DisplayConnectionGuard&) = delete;
+  DisplayConnectionGuard& operator=(const DisplayConnectionGuard&) = delete;
+
+  void Release();
+
+ private:
+  QtMessageHandler m_previous = nullptr;
+  bool m_bReleased = false;
+};
 
 class CTempoApp {
  public:
@@ -25,6 +55,7 @@ class CTempoApp {
   void SetHelpLauncher(IHelpLauncher& launcher) { m_pLauncher = &launcher; }
 
  private:
+  DisplayConnectionGuard m_displayGuard;  // before m_app: guards its construction
   QApplication m_app;
   DesktopHelpLauncher m_desktopLauncher;
   IHelpLauncher* m_pLauncher = &m_desktopLauncher;

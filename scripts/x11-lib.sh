@@ -30,6 +30,25 @@ press_keys() { for k in "$@"; do xdotool key "$k"; sleep 0.4; done; }
 close_window() { "$scripts_dir/x11-close-window" "$window_id"; }
 screenshot() { import -window "$window_id" "$1"; }
 
+# click_unit SHARE: clicks the unit button whose centre lies at SHARE/183 of
+# the width (30 milliseconds, 91 hertz, 152 samples), then moves the pointer
+# off the window so no tip or hover shows. The unit buttons take no focus and have no mnemonic;
+# they stand in the top row of the client area below the menu bar. The client
+# area is 183 by 227 dialog units and the window's font twice as high as it
+# is wide, so its height follows from its width.
+click_unit() {
+  eval "$(xdotool getwindowgeometry --shell "$window_id")"
+  local client_height=$((WIDTH * 227 / 183))
+  xdotool mousemove --window "$window_id" $((WIDTH * $1 / 183)) \
+    $((HEIGHT - client_height + client_height * 8 / 227)) click 1
+  sleep 0.3
+  xdotool mousemove 0 0  # the screen's corner, outside the window
+  sleep 0.3
+}
+
+# The program's visible windows (the dropped list is one of its own).
+visible_windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | wc -l; }
+
 # Pixels of the window that are text blue.
 blue_pixels() {
   convert "$1" -alpha off -fill black -fuzz 35% +opaque 'rgb(0,0,255)' \

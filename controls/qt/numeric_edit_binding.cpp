@@ -57,6 +57,12 @@ bool QtNumericEditBinding::eventFilter(QObject* watched, QEvent* event) {
     if (const unsigned code = CharCodeOf(*static_cast<QKeyEvent*>(event)); code != 0) {
       m_filter.OnChar(code, 1, 0);
     }
+  } else if (watched == &m_edit && event->type() == QEvent::ContextMenu) {
+    // The context menu's Paste, Cut, Delete and Undo edit without a key: the
+    // text and selection are saved as the menu opens (while open it holds
+    // keyboard and mouse, so they are still those when an item is chosen),
+    // as Ctrl+V saves them.
+    m_filter.OnChar(kCharPaste, 1, 0);
   }
   return false;  // the box always acts on the key itself
 }

@@ -1,5 +1,6 @@
 // Binds CNumericEdit to a QLineEdit: the six primitives over the line edit,
-// OnChar from an event filter that sees each key before the box does, OnUpdate
+// OnChar from an event filter that sees each key before the box does (and the
+// opening of the box's context menu, as a paste), OnUpdate
 // from every change of the text (the window's own setText included). After the
 // filter has judged a change, changed() reports it, as the platform's change
 // notification does: after a refused change, once for the restoring write

@@ -11,7 +11,7 @@ source "$(dirname "$0")/../../scripts/check-lib.sh"
 check "program installed" test -x "$root/usr/bin/notravo"
 check "desktop entry validates" desktop-file-validate "$root/usr/share/applications/$id.desktop"
 check "metainfo validates" appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
-for size in 16 32; do
+for size in 16 24 32 48 64 128 256; do
   png="$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
   check "icon ${size}x${size}" test "$(identify -format '%w %h %A' "$png" 2>/dev/null)" = "$size $size True"
 done

@@ -1,9 +1,12 @@
 // The application shell through the real Qt windows: the About box, the help
 // key, and the process status after File > Exit and after closing.
+#include <QElapsedTimer>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstring>
@@ -24,14 +27,73 @@ namespace {
 
 class RecordingLauncher final : public IHelpLauncher {
  public:
-  bool Launch(const QString& helpFile, unsigned nContext) override {
+  void Launch(const QString& helpFile, unsigned nContext, std::function<void()>) override {
     files << helpFile;
     contexts << nContext;
-    return succeed;
   }
   QStringList files;
   QList<unsigned> contexts;
-  bool succeed = true;
+};
+
+// A help file beside the test program, and a desktop whose xdg-open is a
+// script of ours, first on PATH; both gone afterwards.
+class FakeDesktop {
+ public:
+  // script: the shell commands of xdg-open, or empty for none on PATH.
+  explicit FakeDesktop(const QString& script)
+      : m_helpFile(HelpFilePath(QCoreApplication::applicationFilePath())),
+        m_oldPath(qgetenv("PATH")) {
+    QFile help(m_helpFile);
+    help.open(QIODevice::WriteOnly);
+    if (!script.isEmpty()) {
+      QFile handler(m_folder.filePath(QStringLiteral("xdg-open")));
+      handler.open(QIODevice::WriteOnly);
+      handler.write("#!/bin/sh\n" + script.toUtf8() + "\n");
+      handler.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // Without a handler, only the fake folder: nothing else may answer.
+    qputenv("PATH", script.isEmpty() ? m_folder.path().toLocal8Bit()
+                                     : m_folder.path().toLocal8Bit() + ":" + m_oldPath);
+  }
+  ~FakeDesktop() {
+    qputenv("PATH", m_oldPath);
+    QFile::remove(m_helpFile);
+  }
+  QString Folder() const { return m_folder.path(); }
+  QString HelpFile() const { return m_helpFile; }
+
+ private:
+  QTemporaryDir m_folder;
+  QString m_helpFile;
+  QByteArray m_oldPath;
+};
+
+// Closes the help failure box whenever it shows, counting it. The box runs
+// its own event loop (at once when no handler starts), so it is looked for
+// from a timer.
+class HelpFailureWatch {
+ public:
+  HelpFailureWatch() {
+    QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box != nullptr && box->isVisible()) {
+        if (box->text() == QStringLiteral("Failed to launch help.")) ++m_nShown;
+        box->accept();
+      }
+    });
+    m_poll.start(20);
+  }
+  // Whether the box showed within timeout ms.
+  bool Shown(int timeout) {
+    QElapsedTimer clock;
+    clock.start();
+    while (m_nShown == 0 && clock.elapsed() < timeout) QTest::qWait(20);
+    return m_nShown == 1;
+  }
+
+ private:
+  QTimer m_poll;
+  int m_nShown = 0;
 };
 
 QAction* MenuItem(const QtTempoDialog& dialog, int menu) {
@@ -42,6 +104,9 @@ QAction* MenuItem(const QtTempoDialog& dialog, int menu) {
 // with the window ended one way or another once it runs.
 int RunChildStory(int argc, char** argv, const char* story) {
   CTempoApp app(argc, argv);
+  // The desktop entry's id, the Wayland app_id: the desktop matches window,
+  // launcher and icon by it.
+  if (QGuiApplication::desktopFileName() != QLatin1String(kDesktopFileName)) std::_Exit(92);
   QTimer::singleShot(100, [story] {
     auto* dialog = qobject_cast<QtTempoDialog*>(QApplication::activeWindow());
     if (dialog == nullptr) std::_Exit(90);
@@ -174,6 +239,37 @@ class AppShellTest : public QObject {
     QTest::keyClick(dialog->Control(IDC_BPM), Qt::Key_F1);
     QCOMPARE(text, QStringLiteral("Failed to launch help."));
     QCOMPARE(title, QCoreApplication::applicationName());
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(Text(*dialog, IDC_BPM), QStringLiteral("120"));
+  }
+
+  void helpHandlerFailuresAreTold_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("handler fails at once") << "exit 4" << true;
+    QTest::newRow("handler fails after a while") << "sleep 1; exit 4" << true;
+    QTest::newRow("handler killed") << "kill -9 $$" << true;
+    QTest::newRow("no handler at all") << "" << true;
+    QTest::newRow("handler succeeds") << "echo \"$@\" > \"$(dirname \"$0\")/opened\"" << false;
+  }
+  void helpHandlerFailuresAreTold() {
+    QFETCH(QString, script);
+    QFETCH(bool, fails);
+    FakeDesktop desktop(script);
+    DesktopHelpLauncher launcher;
+    auto dialog = OpenTempoWindow(
+        [&](QWidget& window, unsigned context) { RequestHelp(window, context, launcher); });
+    HelpFailureWatch watch;
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_F1);
+    // The window does not wait for the handler: it takes keys at once.
+    QTest::keyClicks(dialog->Control(IDC_BPM), QStringLiteral("120"));
+    QCOMPARE(Text(*dialog, IDC_NOTE_1_4), QStringLiteral("500.00"));
+    QCOMPARE(watch.Shown(fails ? 10000 : 1500), fails);
+    if (!fails) {
+      QFile opened(desktop.Folder() + QStringLiteral("/opened"));
+      QVERIFY(opened.open(QIODevice::ReadOnly));
+      QCOMPARE(QString::fromLocal8Bit(opened.readAll()).trimmed(), desktop.HelpFile());
+    }
     QVERIFY(dialog->isVisible());
     QCOMPARE(Text(*dialog, IDC_BPM), QStringLiteral("120"));
   }

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QListView>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -35,6 +36,38 @@ bool HasBlueText(const QImage& image) {
     }
   }
   return false;
+}
+
+// The quarter note in samples at 120 BPM is half the sample rate.
+QString QuarterAt120(const QString& rate) {
+  return QString::number(rate.toInt() / 2) + (rate.toInt() % 2 ? ".50" : ".00");
+}
+
+// The calculator at 120 BPM in samples with the sample-rate list focused and
+// dropped by Alt+Down, as a user opens it.
+QComboBox* OpenListAt120Samples(QtTempoDialog& dialog) {
+  QTest::keyClicks(Bpm(dialog), QStringLiteral("120"));
+  QTest::mouseClick(Find<QPushButton>(dialog, IDC_UNIT_SAMPLES), Qt::LeftButton);
+  auto* list = Find<QComboBox>(dialog, IDC_SAMPLERATE);
+  list->setFocus();
+  QTest::keyClick(dialog.windowHandle(), Qt::Key_Down, Qt::AltModifier);
+  if (!QTest::qWaitForWindowExposed(list->view()->window())) qWarning("the list did not drop");
+  return list;
+}
+
+// A key as the window system delivers it, to whatever window has the keyboard
+// (the dropped list while it is open).
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+  QWindow* target = QGuiApplication::focusWindow();
+  if (QWidget* popup = QApplication::activePopupWidget()) target = popup->windowHandle();
+  QTest::keyClick(target, key, modifiers);
+}
+
+// The results shown are those of the rate the list shows.
+bool ResultsMatchTheList(const QtTempoDialog& dialog) {
+  const QString rate = Text(dialog, IDC_SAMPLERATE);
+  return Text(dialog, IDC_NOTE_1_4) ==
+         QuarterAt120(rate.isEmpty() ? QStringLiteral("41100") : rate);
 }
 
 }  // namespace
@@ -299,6 +332,176 @@ class TempoWindowBehaviourTest : public QObject {
     }
     QCOMPARE(list->currentIndex(), -1);
     list->hidePopup();
+  }
+
+  void openListChoosesFromTheKeyboard() {
+    auto dialog = OpenTempoWindow();
+    QComboBox* list = OpenListAt120Samples(*dialog);
+    QWidget* popup = list->view()->window();
+    QSignalSpy forwarded(dialog.get(), &QtTempoDialog::commandForwarded);
+    // Each key chooses at once and recalculates once; a key that leads to
+    // the entry already chosen changes nothing.
+    const std::tuple<Qt::Key, const char*, int> steps[] = {
+        {Qt::Key_Down, "22050", 1},   {Qt::Key_Down, "41100", 1},      {Qt::Key_Up, "22050", 1},
+        {Qt::Key_Up, "22050", 0},     {Qt::Key_End, "192000", 1},      {Qt::Key_Down, "192000", 0},
+        {Qt::Key_Home, "22050", 1},   {Qt::Key_PageDown, "192000", 1}, {Qt::Key_PageUp, "22050", 1},
+        {Qt::Key_9, "96000", 1},      {Qt::Key_1, "192000", 1},        {Qt::Key_4, "41100", 1},
+        {Qt::Key_Return, "41100", 0}, {Qt::Key_Escape, "41100", 0},
+    };
+    for (const auto& [key, rate, recalculations] : steps) {
+      // Typed characters a moment apart: each starts a search of its own.
+      QTest::qWait(QApplication::keyboardInputInterval() + 50);
+      forwarded.clear();
+      PressKey(key);
+      const QString what =
+          QTest::toString(QKeySequence(key).toString()) + QStringLiteral(" -> ") + rate;
+      QVERIFY2(popup->isVisible(), qPrintable(what));
+      QVERIFY2(Text(*dialog, IDC_SAMPLERATE) == QLatin1String(rate), qPrintable(what));
+      QVERIFY2(forwarded.size() == recalculations, qPrintable(what));
+      QVERIFY2(ResultsMatchTheList(*dialog), qPrintable(what));
+      // The highlight follows the choice.
+      QVERIFY2(list->view()->currentIndex().row() == list->currentIndex(), qPrintable(what));
+    }
+    QVERIFY(dialog->isVisible());
+    list->hidePopup();
+  }
+
+  void openListClosesKeepingTheChoice_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("focusMoves");
+    QTest::newRow("F4") << int(Qt::Key_F4) << 0 << false;
+    QTest::newRow("Alt+Up") << int(Qt::Key_Up) << int(Qt::AltModifier) << false;
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier) << false;
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << true;
+  }
+  void openListClosesKeepingTheChoice() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, focusMoves);
+    auto dialog = OpenTempoWindow();
+    QComboBox* list = OpenListAt120Samples(*dialog);
+    PressKey(Qt::Key_End);
+    QSignalSpy forwarded(dialog.get(), &QtTempoDialog::commandForwarded);
+    PressKey(static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(!list->view()->window()->isVisible());
+    QCOMPARE(Text(*dialog, IDC_SAMPLERATE), QStringLiteral("192000"));
+    QCOMPARE(Text(*dialog, IDC_NOTE_1_4), QStringLiteral("96000.00"));
+    QCOMPARE(forwarded.size(), 0);  // chosen already; closing recalculates nothing more
+    QCOMPARE(QApplication::focusWidget(),
+             focusMoves ? dialog->Control(IDC_NOTE_1_1) : static_cast<QWidget*>(list));
+  }
+
+  void openListChosenWithTheMouse() {
+    auto dialog = OpenTempoWindow();
+    QComboBox* list = OpenListAt120Samples(*dialog);
+    QSignalSpy forwarded(dialog.get(), &QtTempoDialog::commandForwarded);
+    QAbstractItemView* view = list->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(list->model()->index(2, 0)).center());
+    QTRY_VERIFY(!view->window()->isVisible());
+    QCOMPARE(Text(*dialog, IDC_SAMPLERATE), QStringLiteral("48000"));
+    QCOMPARE(forwarded.size(), 1);
+    QVERIFY(ResultsMatchTheList(*dialog));
+  }
+
+  // No way of closing the list leaves it showing one rate while the results
+  // are those of another.
+  void listAndResultsAgreeHoweverTheListCloses_data() {
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"click on the field", "click elsewhere", "focus taken"}) {
+      QTest::newRow(how) << how;
+    }
+  }
+  void listAndResultsAgreeHoweverTheListCloses() {
+    QFETCH(QString, how);
+    auto dialog = OpenTempoWindow();
+    QComboBox* list = OpenListAt120Samples(*dialog);
+    PressKey(Qt::Key_Down);
+    PressKey(Qt::Key_Down);
+    QWidget* client = list->parentWidget();
+    if (how == QLatin1String("focus taken")) {
+      list->hidePopup();
+      Bpm(*dialog)->setFocus();
+    } else {
+      const QPoint inWindow = how == QLatin1String("click on the field")
+                                  ? list->mapTo(dialog.get(), list->rect().center())
+                                  : Bpm(*dialog)->mapTo(dialog.get(), QPoint(2, 2));
+      QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, inWindow);
+    }
+    QTRY_VERIFY(!list->view()->window()->isVisible());
+    QVERIFY(client != nullptr);
+    QCOMPARE(Text(*dialog, IDC_SAMPLERATE), QStringLiteral("41100"));
+    QVERIFY(ResultsMatchTheList(*dialog));
+  }
+
+  void contextMenuPasteRefusedLikeCtrlV_data() {
+    QTest::addColumn<bool>("byMenu");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::newRow("Ctrl+V, all selected") << false << 0 << 3;
+    QTest::newRow("menu, all selected") << true << 0 << 3;
+    QTest::newRow("menu, part selected") << true << 1 << 2;
+    QTest::newRow("menu, caret only") << true << 1 << 0;
+  }
+  void contextMenuPasteRefusedLikeCtrlV() {
+    QFETCH(bool, byMenu);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    auto dialog = OpenTempoWindow();
+    QLineEdit* bpm = Bpm(*dialog);
+    QTest::keyClicks(bpm, QStringLiteral("120"));  // the last saved keystroke: caret at 2
+    bpm->setSelection(selStart, selLength);
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+    if (byMenu) {
+      QTest::mouseClick(dialog->windowHandle(), Qt::RightButton, {},
+                        bpm->mapTo(dialog.get(), bpm->rect().center()));
+      QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QVERIFY(menu != nullptr);
+      QAction* paste = nullptr;
+      for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(QLatin1String("&Paste"))) paste = action;
+      }
+      QVERIFY(paste != nullptr && paste->isEnabled());
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+      QTRY_VERIFY(!menu->isVisible());
+    } else {
+      QTest::keySequence(bpm, QKeySequence::Paste);
+    }
+    QCOMPARE(bpm->text(), QStringLiteral("120"));
+    QCOMPARE(bpm->selectionStart(), selLength ? selStart : -1);
+    QCOMPARE(bpm->selectedText().size(), selLength);
+    QCOMPARE(bpm->cursorPosition(), selStart + selLength);
+  }
+
+  // The box has no length limit of its own that would cut a number before
+  // the filter sees it.
+  void longPastesAreJudgedWhole_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("status");
+    const QString zeros40k(40000, QLatin1Char('0'));
+    const QString zeros1m(1 << 20, QLatin1Char('0'));
+    QTest::newRow("40,000 zeros then e2") << "1." + zeros40k + "e2"
+                                          << " Status: Beat lengths in ms @ 100.00 BPM";
+    QTest::newRow("1 MB, a number") << "1." + zeros1m.left(zeros1m.size() - 4) + "e2"
+                                    << " Status: Beat lengths in ms @ 100.00 BPM";
+    QTest::newRow("1 MB, not a number at its end") << "1." + zeros1m.left(zeros1m.size() - 3) + "x"
+                                                   << " Status: Beat lengths in ms @ 120.00 BPM";
+  }
+  void longPastesAreJudgedWhole() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, status);
+    auto dialog = OpenTempoWindow();
+    QLineEdit* bpm = Bpm(*dialog);
+    QTest::keyClicks(bpm, QStringLiteral("120"));
+    bpm->selectAll();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(bpm, QKeySequence::Paste);
+    QCOMPARE(Text(*dialog, IDC_STATUS), status);
+    const bool accepted = !status.contains(QLatin1String("120.00"));
+    QCOMPARE(bpm->text().size(), accepted ? pasted.size() : 3);
+    QVERIFY(accepted ? bpm->text() == pasted : bpm->selectedText() == QLatin1String("120"));
   }
 
   void toolTips() {

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <cmath>
+#include <limits>
 
 #include "core/note_table.h"
 #include "qt_fixture.h"
@@ -123,7 +124,7 @@ class TempoWindowLayoutTest : public QObject {
     auto* bpm = Find<QLineEdit>(*dialog, IDC_BPM);
     QVERIFY(!bpm->isReadOnly());
     QVERIFY(bpm->alignment() & Qt::AlignLeft);
-    QCOMPARE(bpm->maxLength(), 32767);  // no limit of the window's own
+    QCOMPARE(bpm->maxLength(), std::numeric_limits<int>::max());  // no limit of the window's own
     auto* list = Find<QComboBox>(*dialog, IDC_SAMPLERATE);
     QVERIFY(!list->isEditable());
     const std::pair<int, const char*> buttons[] = {{IDC_UNIT_MS, "milliseconds"},

@@ -10,8 +10,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
+#include <limits>
 
-#include "ui/icon_pixels.h"
+#include "ui/qt/classic_style.h"
+#include "ui/qt/pixel_art.h"
 
 namespace notravo {
 namespace {
@@ -33,6 +35,7 @@ QWidget* CreateStatic(const ControlTemplate& c, QWidget& parent) {
   auto* label = new QLabel(QString::fromLatin1(c.pszText), &parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(false);
+  label->setIndent(0);  // the text starts right inside the edge, as the platform's does
   label->setAlignment(AlignmentOf(c.style));
   if (HasStyle(c.style, kBorder)) {
     label->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);  // border and edge: heavier
@@ -54,6 +57,9 @@ QWidget* CreateEdit(const ControlTemplate& c, QWidget& parent) {
   edit->setAlignment((HasStyle(c.style, kRightAligned) ? Qt::AlignRight : Qt::AlignLeft) |
                      Qt::AlignVCenter);
   edit->setFrame(HasStyle(c.style, kBorder));
+  // The box sets no length limit of its own: Qt's default would cut a long
+  // paste before the tempo filter could judge it.
+  edit->setMaxLength(std::numeric_limits<int>::max());
   return edit;
 }
 
@@ -61,6 +67,7 @@ QWidget* CreateDropDownList(QWidget& parent) {
   auto* combo = new QComboBox(&parent);
   combo->setEditable(false);
   combo->setInsertPolicy(QComboBox::InsertAtBottom);  // entries stay in the order added
+  combo->setItemDelegate(new OneLineItemDelegate(combo));
   return combo;
 }
 
@@ -77,7 +84,8 @@ QWidget* CreateButton(const ControlTemplate& c, QWidget& parent) {
 
 QWidget* CreateIcon(const ControlTemplate& c, QWidget& parent) {
   auto* label = new QLabel(&parent);
-  label->setPixmap(IconFor(c.nIconId).pixmap(kLargeIconPixels, kLargeIconPixels));
+  label->setPixmap(IconFor(c.nIconId).pixmap(QSize(kLargeIconPixels, kLargeIconPixels),
+                                             label->devicePixelRatioF()));
   return label;
 }
 
@@ -104,7 +112,9 @@ void Place(QWidget& widget, const ControlTemplate& c, DialogBaseUnits base) {
   if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
     const int field = UnitsToPixelsY(kDropDownFieldUnits, base);
     const int list = rect.height() - field;
-    const int row = QFontMetrics(combo->font()).height() + 2;
+    // Entries are one text line high (OneLineItemDelegate), so the list
+    // holds as many as on the classic platform: all five.
+    const int row = QFontMetrics(combo->font()).height();
     combo->setMaxVisibleItems(std::max(1, list / row));
     rect.setHeight(field);
   }
@@ -119,6 +129,10 @@ QFont ResolveFont(const FontTemplate& font) {
   qfont.setFixedPitch(font.bFixedPitch);
   qfont.setWeight(QFont::Normal);
   qfont.setItalic(false);
+  // Whole-pixel glyph advances, as the classic platform draws them: a text of
+  // n characters of the fixed-pitch font is then n average widths wide, so
+  // every text that fits a box there fits it here.
+  if (font.bFixedPitch) qfont.setHintingPreference(QFont::PreferFullHinting);
   return qfont;
 }
 
@@ -133,13 +147,7 @@ QRect ToPixels(const ControlTemplate& c, DialogBaseUnits base) {
 }
 
 QIcon IconFor(int nIconId) {
-  QIcon icon;
-  for (const IconImage& image : IconImages()) {
-    if (image.nIconId == nIconId && image.nColours == 16) {
-      icon.addPixmap(QPixmap::fromImage(QImage(image.xpm)));
-    }
-  }
-  return icon;
+  return PixelArtIcon(nIconId);
 }
 
 BuiltControls BuildControls(const DialogTemplate& dialog, QWidget& client, QStyle& style) {

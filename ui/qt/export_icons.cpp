@@ -1,11 +1,11 @@
 // Build tool: writes the application icon as PNG files for the desktop's icon
-// theme, from the one pixel source.
-// usage: notravo-export-icons OUTPUT_FOLDER   (writes 16x16/NAME.png, 32x32/NAME.png)
+// theme, at every size of kThemeIconSizes, from the one pixel source.
+// usage: notravo-export-icons OUTPUT_FOLDER ICON_NAME   (writes NxN/ICON_NAME.png)
 #include <QDir>
 #include <QImage>
 #include <cstdio>
 
-#include "ui/icon_pixels.h"
+#include "ui/qt/pixel_art.h"
 #include "ui/resource.h"
 
 int main(int argc, char** argv) {
@@ -14,12 +14,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QDir out(QString::fromLocal8Bit(argv[1]));
-  for (const notravo::IconImage& image : notravo::IconImages()) {
-    if (image.nIconId != notravo::IDR_MAINFRAME || image.nColours != 16) continue;
-    const QString size = QStringLiteral("%1x%1").arg(image.nSize);
-    if (!out.mkpath(size) || !QImage(image.xpm).save(out.filePath(
-                                 size + "/" + QString::fromLocal8Bit(argv[2]) + ".png"))) {
-      std::fprintf(stderr, "notravo-export-icons: cannot write the %s icon\n", qPrintable(size));
+  for (const int size : notravo::kThemeIconSizes) {
+    const QString folder = QStringLiteral("%1x%1").arg(size);
+    const QImage image = notravo::PixelArtImage(notravo::IDR_MAINFRAME, size);
+    if (image.isNull() || !out.mkpath(folder) ||
+        !image.save(out.filePath(folder + "/" + QString::fromLocal8Bit(argv[2]) + ".png"))) {
+      std::fprintf(stderr, "notravo-export-icons: cannot write the %s icon\n", qPrintable(folder));
       return 1;
     }
   }

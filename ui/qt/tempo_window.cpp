@@ -8,13 +8,14 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 #include <cstdlib>
 
 #include "controls/qt/numeric_edit_binding.h"
 #include "ui/qt/about_window.h"
+#include "ui/qt/classic_style.h"
 #include "ui/qt/dialog_builder.h"
+#include "ui/qt/dropped_list_keys.h"
 #include "ui/qt/window_placement.h"
 #include "ui/resource.h"
 #include "ui/tempo_template.h"
@@ -33,7 +34,7 @@ bool IsEnterOrEscape(const QEvent& event) {
 QtTempoDialog::QtTempoDialog(HelpHandler help)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_style(QStyleFactory::create(QStringLiteral("Windows"))),
+      m_style(MakeClassicStyle()),
       m_help(std::move(help)) {
   const DialogTemplate& dialog = TempoDialogTemplate();
   setObjectName(QString::fromLatin1(dialog.pszName));
@@ -120,6 +121,7 @@ void QtTempoDialog::ConnectEvents() {
   connect(m_bpmBinding, &QtNumericEditBinding::changed, this,
           [this] { Forward(IDC_BPM, EN_CHANGE); });
   auto* list = qobject_cast<QComboBox*>(Control(IDC_SAMPLERATE));
+  new DroppedListKeys(*list);
   connect(list, &QComboBox::currentIndexChanged, this,
           [this] { Forward(IDC_SAMPLERATE, CBN_SELCHANGE); });
   for (std::size_t i = 0; i < m_unitButtons.size(); ++i) {
@@ -164,10 +166,12 @@ void QtTempoDialog::SetItemText(int nId, const std::string& text) {
     }
     edit->setText(qtext);
     // A result wider than its box shows from its start, as the platform's
-    // edit box does; the usual short ones need no scrolling.
-    if (edit->isReadOnly() &&
-        qtext.size() * edit->fontMetrics().averageCharWidth() > edit->contentsRect().width()) {
-      edit->home(false);
+    // edit box does, and offers the whole text as a tip; the text itself
+    // stays whole for selecting, copying and screen readers.
+    if (edit->isReadOnly()) {
+      const bool fits = TextFits(*edit, qtext);
+      if (!fits) edit->home(false);
+      edit->setToolTip(fits ? QString() : qtext);
     }
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     label->setText(qtext);
