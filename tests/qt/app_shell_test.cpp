@@ -100,16 +100,16 @@ QAction* MenuItem(const QtTempoDialog& dialog, int menu) {
   return dialog.MenuBar()->actions()[menu]->menu()->actions()[0];
 }
 
-// The child-process side of the exit stories: the real application object,
-// with the window ended one way or another once it runs.
-int RunChildStory(int argc, char** argv, const char* story) {
-  CTempoApp app(argc, argv);
-  // The desktop entry's id, the Wayland app_id: the desktop matches window,
-  // launcher and icon by it.
-  if (QGuiApplication::desktopFileName() != QLatin1String(kDesktopFileName)) std::_Exit(92);
-  QTimer::singleShot(100, [story] {
+// Ends the window one way or another once it is active. Under load the window
+// may come late, so it is looked for every 20 ms, for up to 15 s.
+void EndWhenActive(const char* story, int nTriesLeft) {
+  QTimer::singleShot(20, [story, nTriesLeft] {
     auto* dialog = qobject_cast<QtTempoDialog*>(QApplication::activeWindow());
-    if (dialog == nullptr) std::_Exit(90);
+    if (dialog == nullptr) {
+      if (nTriesLeft == 0) std::_Exit(90);
+      EndWhenActive(story, nTriesLeft - 1);
+      return;
+    }
     if (std::strcmp(story, "exit") == 0) MenuItem(*dialog, 0)->trigger();
     if (std::strcmp(story, "close") == 0) dialog->close();
     if (std::strcmp(story, "escape-then-close") == 0) {
@@ -118,6 +118,16 @@ int RunChildStory(int argc, char** argv, const char* story) {
       dialog->close();
     }
   });
+}
+
+// The child-process side of the exit stories: the real application object,
+// with the window ended one way or another once it runs.
+int RunChildStory(int argc, char** argv, const char* story) {
+  CTempoApp app(argc, argv);
+  // The desktop entry's id, the Wayland app_id: the desktop matches window,
+  // launcher and icon by it.
+  if (QGuiApplication::desktopFileName() != QLatin1String(kDesktopFileName)) std::_Exit(92);
+  EndWhenActive(story, 750);
   return app.InitInstance();
 }
 
