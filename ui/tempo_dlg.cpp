@@ -40,7 +40,7 @@ constexpr std::array<MessageMapEntry, 12> kMessageMap{{
 
 void CTempoDlg::OnInitDialog() {
   // The first data exchange: the unit buttons from m_nUnit, the filter bound.
-  m_host.CheckUnit(m_nUnit);
+  WriteUnitGroup(m_nUnit);
   m_host.BindNumericEdit(IDC_BPM, m_editBpm);
 
   m_host.SetWindowIcon(IDR_MAINFRAME);
@@ -65,7 +65,7 @@ bool CTempoDlg::OnCommand(int nId, int nCode) {
 void CTempoDlg::UpdateBeatTimes(bool bSetFocus) {
   const std::string strTempo = m_host.GetItemText(IDC_BPM);
   const std::string strSampleRate = m_host.GetItemText(IDC_SAMPLERATE);
-  m_nUnit = m_host.GetCheckedUnit();
+  m_nUnit = ReadUnitGroup();
 
   const BeatTimes times = ComputeBeatTimes(strTempo, strSampleRate, m_nUnit);
   m_host.SetItemText(IDC_STATUS, times.strStatus);
@@ -75,6 +75,20 @@ void CTempoDlg::UpdateBeatTimes(bool bSetFocus) {
     }
   }
   if (bSetFocus) m_host.SetFocusTo(IDC_BPM);
+}
+
+int CTempoDlg::ReadUnitGroup() const {
+  int nUnit = -1;
+  for (std::size_t i = 0; i < kUnitIds.size(); ++i) {
+    if (m_host.IsButtonChecked(kUnitIds[i])) nUnit = static_cast<int>(i);
+  }
+  return nUnit;
+}
+
+void CTempoDlg::WriteUnitGroup(int nIndex) {
+  for (std::size_t i = 0; i < kUnitIds.size(); ++i) {
+    m_host.CheckButton(kUnitIds[i], static_cast<int>(i) == nIndex);
+  }
 }
 
 void CTempoDlg::OnBpmChanged() {

@@ -56,10 +56,9 @@ class ITempoDlgHost {
   // filter's update and the change notification run before this returns.
   virtual void SetItemText(int nId, const std::string& text) = 0;
   virtual void SetFocusTo(int nId) = 0;
-  // The unit group: index of the checked button (the last checked one when
-  // several are), -1 when none is; and checking one.
-  virtual int GetCheckedUnit() const = 0;
-  virtual void CheckUnit(int nIndex) = 0;
+  // A button's checked state (the unit group's buttons), and setting it.
+  virtual bool IsButtonChecked(int nId) const = 0;
+  virtual void CheckButton(int nId, bool bChecked) = 0;
   virtual void AddListEntry(int nId, const std::string& text) = 0;
   virtual void AddToolTip(int nId, const std::string& text) = 0;
   virtual void SetWindowIcon(int nIconId) = 0;  // large and small
@@ -107,6 +106,10 @@ class CTempoDlg {
 
  private:
   void ScaleTempo(double dScale);
+  // The unit group as one value: the index of the checked button (the last
+  // checked one when several are), -1 when none is; and checking one.
+  int ReadUnitGroup() const;
+  void WriteUnitGroup(int nIndex);
 
   ITempoDlgHost& m_host;
   int m_nUnit = 0;

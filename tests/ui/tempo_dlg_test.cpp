@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ class RecordingHost final : public ITempoDlgHost, public INumericEditBox {
   CTempoDlg dlg;
   mutable std::vector<std::string> ops;  // reads are recorded too
   std::map<int, std::string> texts;
-  int checkedUnit = -1;
+  std::set<int> checkedButtons;
   CNumericEdit* filter = nullptr;
 
   void Type(const std::string& tempo) {  // the user replacing the tempo text
@@ -51,13 +52,17 @@ class RecordingHost final : public ITempoDlgHost, public INumericEditBox {
     }
   }
   void SetFocusTo(int nId) override { ops.push_back("focus " + std::to_string(nId)); }
-  int GetCheckedUnit() const override {
-    ops.push_back("unit");
-    return checkedUnit;
+  bool IsButtonChecked(int nId) const override {
+    ops.push_back("checked? " + std::to_string(nId));
+    return checkedButtons.count(nId) != 0;
   }
-  void CheckUnit(int nIndex) override {
-    ops.push_back("check " + std::to_string(nIndex));
-    checkedUnit = nIndex;
+  void CheckButton(int nId, bool bChecked) override {
+    ops.push_back("check " + std::to_string(nId) + (bChecked ? " on" : " off"));
+    if (bChecked) {
+      checkedButtons.insert(nId);
+    } else {
+      checkedButtons.erase(nId);
+    }
   }
   void AddListEntry(int nId, const std::string& text) override {
     ops.push_back("entry " + std::to_string(nId) + " " + text);
@@ -93,7 +98,8 @@ class RecordingHost final : public ITempoDlgHost, public INumericEditBox {
 // The operations of one recalculation, in the order the window performs them.
 std::vector<std::string> Recalculation(const std::string& status,
                                        const std::vector<std::string>& results, bool focus) {
-  std::vector<std::string> ops = {"get 1001", "get 1004", "unit", "set 1022 " + status};
+  std::vector<std::string> ops = {"get 1001",      "get 1004",      "checked? 1006",
+                                  "checked? 1007", "checked? 1008", "set 1022 " + status};
   for (std::size_t i = 0; i < results.size(); ++i) {
     ops.push_back("set " + std::to_string(kResultBoxes[i].nId) + " " + results[i]);
   }
@@ -123,7 +129,9 @@ TEST(TempoDlg, StartUpPreparesTheWindowWithoutRecalculating) {
   RecordingHost host;
   host.dlg.OnInitDialog();
   EXPECT_EQ(host.ops, (std::vector<std::string>{
-                          "check 0",
+                          "check 1006 on",
+                          "check 1007 off",
+                          "check 1008 off",
                           "bind 1001",
                           "icon 128",
                           "tip 1006 Display beat times in milliseconds",
@@ -185,14 +193,18 @@ TEST(TempoDlg, UnitReadFromTheButtons) {
   RecordingHost host;
   host.dlg.OnInitDialog();
   host.texts[IDC_SAMPLERATE] = "48000";
-  host.checkedUnit = 2;
+  host.checkedButtons = {IDC_UNIT_SAMPLES};
   host.Type("120");
   EXPECT_EQ(host.dlg.Unit(), 2);
   EXPECT_EQ(host.texts[IDC_STATUS], " Status: Beat lengths in samples @ 120.00 BPM");
   EXPECT_EQ(host.texts[IDC_NOTE_1_4], "24000.00");
-  host.checkedUnit = -1;
+  host.checkedButtons.clear();
   host.Type("120");
+  EXPECT_EQ(host.dlg.Unit(), -1);
   EXPECT_EQ(host.texts[IDC_STATUS], " Status: Beat lengths in  @ 120.00 BPM");
+  host.checkedButtons = {IDC_UNIT_MS, IDC_UNIT_SAMPLES};  // the last checked one counts
+  host.Type("120");
+  EXPECT_EQ(host.dlg.Unit(), 2);
 }
 
 TEST(TempoDlg, InvalidTempoKeepsTheLastResults) {

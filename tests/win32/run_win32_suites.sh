@@ -10,19 +10,7 @@ set -u
 build=$(cd "$1" && pwd)
 arch=$2
 native_table=$3
-here=$(cd "$(dirname "$0")" && pwd)
-scripts="$here/../../scripts"
-if [ "$arch" = i686 ]; then
-  if ! why=$("$scripts/can-run-32bit"); then
-    echo "SKIPPED: the 32-bit suites are not run here: $why"
-    exit 77
-  fi
-  eval "$("$scripts/wine-prefix" "$build" --win32)"
-else
-  eval "$("$scripts/wine-prefix" "$build")"
-fi
-source "$scripts/check-lib.sh"
-bin="$build/windows-$arch"
+source "$(dirname "$0")/wine-env.sh"
 
 for suite in core_tests controls_tests; do
   "$WINE_LOADER" "$bin/$suite.exe" --gtest_brief=1 2>&1 | tr -d '\r' | tail -n 20

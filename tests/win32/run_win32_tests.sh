@@ -12,19 +12,7 @@
 set -u
 build=$(cd "$1" && pwd)
 arch=$2
-here=$(cd "$(dirname "$0")" && pwd)
-scripts="$here/../../scripts"
-if [ "$arch" = i686 ]; then
-  if ! why=$("$scripts/can-run-32bit"); then
-    echo "SKIPPED: the 32-bit Windows program is not run here: $why"
-    exit 77
-  fi
-  eval "$("$scripts/wine-prefix" "$build" --win32)"
-else
-  eval "$("$scripts/wine-prefix" "$build")"
-fi
-source "$scripts/check-lib.sh"
-bin="$build/windows-$arch"
+source "$(dirname "$0")/wine-env.sh"
 
 run() { timeout 180 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$WINE_LOADER" "$@"; }
 run "$bin/notravo_win32_test.exe" 2>&1 | grep -v '^X connection'

@@ -182,17 +182,15 @@ void QtTempoDialog::SetFocusTo(int nId) {
   if (QWidget* widget = Control(nId)) widget->setFocus(Qt::OtherFocusReason);
 }
 
-int QtTempoDialog::GetCheckedUnit() const {
-  int unit = -1;
-  for (std::size_t i = 0; i < m_unitButtons.size(); ++i) {
-    if (m_unitButtons[i]->isChecked()) unit = static_cast<int>(i);
-  }
-  return unit;
+bool QtTempoDialog::IsButtonChecked(int nId) const {
+  const auto* button = qobject_cast<const QAbstractButton*>(Control(nId));
+  return button != nullptr && button->isChecked();
 }
 
-void QtTempoDialog::CheckUnit(int nIndex) {
-  for (std::size_t i = 0; i < m_unitButtons.size(); ++i) {
-    if (static_cast<int>(i) == nIndex) m_unitButtons[i]->setChecked(true);
+void QtTempoDialog::CheckButton(int nId, bool bChecked) {
+  // The unit buttons are an exclusive group: checking one releases the others.
+  if (auto* button = qobject_cast<QAbstractButton*>(Control(nId)); button && bChecked) {
+    button->setChecked(true);
   }
 }
 

@@ -37,8 +37,8 @@ class QtTempoDialog final : public QDialog, public ITempoDlgHost {
   std::string GetItemText(int nId) const override;
   void SetItemText(int nId, const std::string& text) override;
   void SetFocusTo(int nId) override;
-  int GetCheckedUnit() const override;
-  void CheckUnit(int nIndex) override;
+  bool IsButtonChecked(int nId) const override;
+  void CheckButton(int nId, bool bChecked) override;
   void AddListEntry(int nId, const std::string& text) override;
   void AddToolTip(int nId, const std::string& text) override;
   void SetWindowIcon(int nIconId) override;

@@ -103,8 +103,8 @@ HICON LoadIconSized(HINSTANCE instance, int nIconId, int cxMetric, int cyMetric)
 // Adds a tool, trying the tool-info size that version 5 of the common controls
 // accepts first and then the oldest one, which every version knows.
 bool AddTool(HWND tooltip, TTTOOLINFOW tool) {
-  for (const UINT size : {static_cast<UINT>(TTTOOLINFOW_V2_SIZE),
-                          static_cast<UINT>(TTTOOLINFOW_V1_SIZE)}) {
+  for (const UINT size :
+       {static_cast<UINT>(TTTOOLINFOW_V2_SIZE), static_cast<UINT>(TTTOOLINFOW_V1_SIZE)}) {
     tool.cbSize = size;
     if (SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE) {
       return true;
@@ -120,7 +120,8 @@ bool IsTextCut(HWND edit) {
   RECT room{};
   SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
   HDC dc = GetDC(edit);
-  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+  const HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
   SIZE extent{};
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
   SelectObject(dc, old);
@@ -187,18 +188,11 @@ class TempoWindow final : public ITempoDlgHost {
     SetWindowTextW(GetDlgItem(m_hwnd, nId), Widen(text).c_str());
   }
   void SetFocusTo(int nId) override { SetFocus(GetDlgItem(m_hwnd, nId)); }
-  int GetCheckedUnit() const override {
-    int unit = -1;
-    for (std::size_t i = 0; i < kUnitIds.size(); ++i) {
-      if (IsDlgButtonChecked(m_hwnd, kUnitIds[i]) == BST_CHECKED) unit = static_cast<int>(i);
-    }
-    return unit;
+  bool IsButtonChecked(int nId) const override {
+    return IsDlgButtonChecked(m_hwnd, nId) == BST_CHECKED;
   }
-  void CheckUnit(int nIndex) override {
-    for (std::size_t i = 0; i < kUnitIds.size(); ++i) {
-      CheckDlgButton(m_hwnd, kUnitIds[i],
-                     static_cast<int>(i) == nIndex ? BST_CHECKED : BST_UNCHECKED);
-    }
+  void CheckButton(int nId, bool bChecked) override {
+    CheckDlgButton(m_hwnd, nId, bChecked ? BST_CHECKED : BST_UNCHECKED);
   }
   void AddListEntry(int nId, const std::string& text) override {
     SendDlgItemMessageW(m_hwnd, nId, CB_ADDSTRING, 0,
