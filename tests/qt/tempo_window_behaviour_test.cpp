@@ -353,8 +353,7 @@ class TempoWindowBehaviourTest : public QObject {
       QTest::qWait(QApplication::keyboardInputInterval() + 50);
       forwarded.clear();
       PressKey(key);
-      const QString what =
-          QTest::toString(QKeySequence(key).toString()) + QStringLiteral(" -> ") + rate;
+      const QString what = QKeySequence(key).toString() + QStringLiteral(" -> ") + rate;
       QVERIFY2(popup->isVisible(), qPrintable(what));
       QVERIFY2(Text(*dialog, IDC_SAMPLERATE) == QLatin1String(rate), qPrintable(what));
       QVERIFY2(forwarded.size() == recalculations, qPrintable(what));

@@ -60,7 +60,8 @@ int Target(int key, int row, int count, int page) {
 
 }  // namespace
 
-DroppedListKeys::DroppedListKeys(QComboBox& combo) : QObject(&combo), m_combo(combo) {
+DroppedListKeys::DroppedListKeys(QComboBox& combo)
+    : QObject(&combo), m_combo(combo), m_view(combo.view()) {
   // Installed after the combo box's own filter on its view, so it runs first.
   m_combo.view()->installEventFilter(this);
 }
@@ -75,8 +76,8 @@ void DroppedListKeys::Choose(int row) {
 }
 
 bool DroppedListKeys::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != m_combo.view() ||
-      (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)) {
+  if ((event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) ||
+      watched != m_view) {
     return false;
   }
   const auto& key = static_cast<const QKeyEvent&>(*event);

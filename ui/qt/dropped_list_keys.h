@@ -23,6 +23,10 @@ class DroppedListKeys final : public QObject {
   void Choose(int row);
 
   QComboBox& m_combo;
+  // The list's view, kept from the start: while the combo box is being
+  // destroyed its view still receives events, and the combo box can no longer
+  // be asked for it.
+  const QObject* m_view;
 };
 
 }  // namespace notravo
