@@ -14,6 +14,7 @@ build: configure
 	@cmake --build $(BUILD)
 
 test: build
+	@scripts/can-run-32bit >/dev/null || echo "make test: $$(scripts/can-run-32bit); the 32-bit Windows tests are reported as skipped, the 64-bit ones run"
 	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j2
 
 # What CI runs: every test of `make test` built with warnings as errors, then
