@@ -10,7 +10,6 @@
 namespace notravo {
 namespace {
 
-
 bool IsCompleteWholeNumber(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && IsNumberSpace(text[i])) ++i;

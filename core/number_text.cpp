@@ -1,9 +1,10 @@
 #include "core/number_text.h"
-#include "core/ieee_double.h"
 
 #include <array>
 #include <charconv>
 #include <limits>
+
+#include "core/ieee_double.h"
 
 namespace notravo {
 namespace {

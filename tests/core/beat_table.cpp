@@ -17,7 +17,7 @@ using notravo::BeatUnit;
 std::vector<double> Tempos() {
   std::vector<double> tempos;
   for (int k = 1; k <= 1000; ++k) tempos.push_back(k);                  // whole tempos
-  for (int k = 1; k <= 30000; ++k) tempos.push_back(k / 100.0);          // 0.01 to 300.00
+  for (int k = 1; k <= 30000; ++k) tempos.push_back(k / 100.0);         // 0.01 to 300.00
   for (int k = 1; k <= 2000; ++k) tempos.push_back(1000.0 + k * 0.37);  // uneven fractions
   for (double tempo : {1e-10, 1e-6, 0.001, 0.125, 1e6, 1e9, 1e15, 1e20, 1e100, 1e300}) {
     tempos.push_back(tempo);

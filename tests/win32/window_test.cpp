@@ -262,77 +262,76 @@ DWORD WINAPI Watchdog(LPVOID) {
 
 // Start-up: icons, list entries, tooltips, menu.
 void CheckStartUp(HINSTANCE instance, Checker& checker) {
-  RunScript(instance, {[&](HWND dialog) {
-              checker.Equal(TextOf(dialog), "Notravo v1.1.2", "caption");
-              checker.Check(SendMessageA(dialog, WM_GETICON, ICON_BIG, 0) != 0, "large icon");
-              checker.Check(SendMessageA(dialog, WM_GETICON, ICON_SMALL, 0) != 0, "small icon");
-              checker.Check((GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0,
-                            "own taskbar button");
-              const LONG style = GetWindowLongA(dialog, GWL_STYLE);
-              checker.Check((style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME)) == 0,
-                            "no resizing, minimising or maximising");
-              HWND list = GetDlgItem(dialog, IDC_SAMPLERATE);
-              checker.Check(SendMessageA(list, CB_GETCOUNT, 0, 0) == 5, "five sample rates");
-              checker.Check(SendMessageA(list, CB_GETCURSEL, 0, 0) == CB_ERR, "none chosen");
-              char entry[16] = {};
-              SendMessageA(list, CB_GETLBTEXT, 4, reinterpret_cast<LPARAM>(entry));
-              checker.Equal(entry, "192000", "last entry");
+  RunScript(
+      instance, {[&](HWND dialog) {
+        checker.Equal(TextOf(dialog), "Notravo v1.1.2", "caption");
+        checker.Check(SendMessageA(dialog, WM_GETICON, ICON_BIG, 0) != 0, "large icon");
+        checker.Check(SendMessageA(dialog, WM_GETICON, ICON_SMALL, 0) != 0, "small icon");
+        checker.Check((GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0,
+                      "own taskbar button");
+        const LONG style = GetWindowLongA(dialog, GWL_STYLE);
+        checker.Check((style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME)) == 0,
+                      "no resizing, minimising or maximising");
+        HWND list = GetDlgItem(dialog, IDC_SAMPLERATE);
+        checker.Check(SendMessageA(list, CB_GETCOUNT, 0, 0) == 5, "five sample rates");
+        checker.Check(SendMessageA(list, CB_GETCURSEL, 0, 0) == CB_ERR, "none chosen");
+        char entry[16] = {};
+        SendMessageA(list, CB_GETLBTEXT, 4, reinterpret_cast<LPARAM>(entry));
+        checker.Equal(entry, "192000", "last entry");
 
-              HWND tooltip = nullptr;
-              EnumThreadWindows(GetCurrentThreadId(), &FindToolTip,
-                                reinterpret_cast<LPARAM>(&tooltip));
-              checker.Check(tooltip != nullptr, "a tooltip window");
-              // Five fixed tips, and one per result box for the whole of a cut text.
-              checker.Check(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0) == 5 + 27,
-                            "32 tools, got " +
-                                std::to_string(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0)));
-              for (const auto& tip : kToolTips) {
-                wchar_t text[128] = {};
-                TTTOOLINFOW tool{};
-                tool.cbSize = TTTOOLINFOW_V2_SIZE;
-                tool.hwnd = dialog;
-                tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(dialog, tip.nId));
-                tool.lpszText = text;
-                SendMessageW(tooltip, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
-                checker.Equal(win32::Narrow(text), tip.pszText,
-                              "tooltip of " + std::to_string(tip.nId));
-              }
-              const auto iconWidth = [](LRESULT icon) {
-                ICONINFO info{};
-                if (icon == 0 || !GetIconInfo(reinterpret_cast<HICON>(icon), &info)) return 0L;
-                BITMAP bitmap{};
-                GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
-                DeleteObject(info.hbmColor);
-                DeleteObject(info.hbmMask);
-                return static_cast<long>(bitmap.bmWidth);
-              };
-              checker.Check(iconWidth(SendMessageW(dialog, WM_GETICON, ICON_BIG, 0)) ==
-                                GetSystemMetrics(SM_CXICON),
-                            "large icon at the large-icon size");
-              checker.Check(iconWidth(SendMessageW(dialog, WM_GETICON, ICON_SMALL, 0)) ==
-                                GetSystemMetrics(SM_CXSMICON),
-                            "small icon at the small-icon size, not the large one shrunk");
-              HRSRC manifest = FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
-              const std::string xml(
-                  static_cast<const char*>(LockResource(LoadResource(nullptr, manifest))),
-                  manifest != nullptr ? SizeofResource(nullptr, manifest) : 0);
-              checker.Check(xml.find(">true</dpiAware>") != std::string::npos,
-                            "manifest: system-DPI aware");
-              checker.Check(xml.find("supportedOS") != std::string::npos,
-                            "manifest: supported systems named");
-              checker.Check(xml.find("Common-Controls") == std::string::npos,
-                            "manifest: the classic controls, no common-controls 6");
+        HWND tooltip = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), &FindToolTip, reinterpret_cast<LPARAM>(&tooltip));
+        checker.Check(tooltip != nullptr, "a tooltip window");
+        // Five fixed tips, and one per result box for the whole of a cut text.
+        checker.Check(
+            SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0) == 5 + 27,
+            "32 tools, got " + std::to_string(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0)));
+        for (const auto& tip : kToolTips) {
+          wchar_t text[128] = {};
+          TTTOOLINFOW tool{};
+          tool.cbSize = TTTOOLINFOW_V2_SIZE;
+          tool.hwnd = dialog;
+          tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(dialog, tip.nId));
+          tool.lpszText = text;
+          SendMessageW(tooltip, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
+          checker.Equal(win32::Narrow(text), tip.pszText, "tooltip of " + std::to_string(tip.nId));
+        }
+        const auto iconWidth = [](LRESULT icon) {
+          ICONINFO info{};
+          if (icon == 0 || !GetIconInfo(reinterpret_cast<HICON>(icon), &info)) return 0L;
+          BITMAP bitmap{};
+          GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+          DeleteObject(info.hbmColor);
+          DeleteObject(info.hbmMask);
+          return static_cast<long>(bitmap.bmWidth);
+        };
+        checker.Check(
+            iconWidth(SendMessageW(dialog, WM_GETICON, ICON_BIG, 0)) == GetSystemMetrics(SM_CXICON),
+            "large icon at the large-icon size");
+        checker.Check(iconWidth(SendMessageW(dialog, WM_GETICON, ICON_SMALL, 0)) ==
+                          GetSystemMetrics(SM_CXSMICON),
+                      "small icon at the small-icon size, not the large one shrunk");
+        HRSRC manifest = FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+        const std::string xml(
+            static_cast<const char*>(LockResource(LoadResource(nullptr, manifest))),
+            manifest != nullptr ? SizeofResource(nullptr, manifest) : 0);
+        checker.Check(xml.find(">true</dpiAware>") != std::string::npos,
+                      "manifest: system-DPI aware");
+        checker.Check(xml.find("supportedOS") != std::string::npos,
+                      "manifest: supported systems named");
+        checker.Check(xml.find("Common-Controls") == std::string::npos,
+                      "manifest: the classic controls, no common-controls 6");
 
-              HMENU menu = GetMenu(dialog);
-              checker.Check(GetMenuItemCount(menu) == 2, "two menus");
-              char text[32] = {};
-              GetMenuStringA(menu, 0, text, sizeof text, MF_BYPOSITION);
-              checker.Equal(text, "&File", "first menu");
-              GetMenuStringA(GetSubMenu(menu, 0), ID_FILE_EXIT, text, sizeof text, MF_BYCOMMAND);
-              checker.Equal(text, "E&xit", "File > Exit");
-              GetMenuStringA(GetSubMenu(menu, 1), ID_HELP_ABOUT, text, sizeof text, MF_BYCOMMAND);
-              checker.Equal(text, "&About", "Help > About");
-            }});
+        HMENU menu = GetMenu(dialog);
+        checker.Check(GetMenuItemCount(menu) == 2, "two menus");
+        char text[32] = {};
+        GetMenuStringA(menu, 0, text, sizeof text, MF_BYPOSITION);
+        checker.Equal(text, "&File", "first menu");
+        GetMenuStringA(GetSubMenu(menu, 0), ID_FILE_EXIT, text, sizeof text, MF_BYCOMMAND);
+        checker.Equal(text, "E&xit", "File > Exit");
+        GetMenuStringA(GetSubMenu(menu, 1), ID_HELP_ABOUT, text, sizeof text, MF_BYCOMMAND);
+        checker.Equal(text, "&About", "Help > About");
+      }});
 }
 
 // A write by "x 2" runs the nested recalculation before the handler's own.
@@ -433,7 +432,6 @@ void CheckHelpMessage(HINSTANCE instance, Checker& checker) {
   checker.Check(result == IDCANCEL, "the window goes on after the message");
 }
 
-
 // What the result boxes and the status line show must be what the inputs in
 // the window make: no result may stand for a rate other than the one shown.
 void CheckShowsInputs(HWND dialog, Checker& checker, const std::string& where) {
@@ -446,8 +444,8 @@ void CheckShowsInputs(HWND dialog, Checker& checker, const std::string& where) {
                                               TextOf(GetDlgItem(dialog, IDC_SAMPLERATE)), unit);
   checker.Equal(TextOf(GetDlgItem(dialog, IDC_STATUS)), expected.strStatus, where + ": status");
   for (std::size_t i = 0; i < kNoteValueTable.size(); ++i) {
-    checker.Equal(TextOf(GetDlgItem(dialog, kResultBoxes[i].nId)),
-                  expected.strResults[i], where + ": result " + std::to_string(i));
+    checker.Equal(TextOf(GetDlgItem(dialog, kResultBoxes[i].nId)), expected.strResults[i],
+                  where + ": result " + std::to_string(i));
   }
 }
 
@@ -517,7 +515,8 @@ void CheckLongPaste(HINSTANCE instance, Checker& checker) {
                 checker.Equal(TextOf(GetDlgItem(dialog, IDC_STATUS)),
                               " Status: Beat lengths in ms @ 100.00 BPM", where + ": read as 100");
               }});
-    std::printf("%s: %lu ms\n", where.c_str(), static_cast<unsigned long>(GetTickCount() - started));
+    std::printf("%s: %lu ms\n", where.c_str(),
+                static_cast<unsigned long>(GetTickCount() - started));
   }
 }
 
