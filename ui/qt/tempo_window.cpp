@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,13 +170,32 @@ void QtTempoDialog::SetItemText(int nId, const std::string& text) {
     // edit box does, and offers the whole text as a tip; the text itself
     // stays whole for selecting, copying and screen readers.
     if (edit->isReadOnly()) {
-      const bool fits = TextFits(*edit, qtext);
+      const bool fits = ResultFits(*edit, qtext);
       if (!fits) edit->home(false);
-      edit->setToolTip(fits ? QString() : qtext);
+      if (!fits || !edit->toolTip().isEmpty()) edit->setToolTip(fits ? QString() : qtext);
     }
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     label->setText(qtext);
   }
+}
+
+bool QtTempoDialog::ResultFits(const QLineEdit& edit, const QString& text) {
+  TextRoom& room = m_textRooms[&edit];
+  if (room.size != edit.size() || room.font != edit.font()) {
+    room.size = edit.size();
+    room.font = edit.font();
+    room.nRoom = TextAreaWidth(edit);
+    // In a fixed-pitch font every character of a result (digits, point,
+    // sign, "inf") is one advance wide.
+    room.nFixedAdvance = QFontInfo(edit.font()).fixedPitch()
+                             ? edit.fontMetrics().horizontalAdvance(QLatin1Char('0'))
+                             : 0;
+  }
+  if (room.nFixedAdvance > 0) {
+    // The line edit keeps one pixel beyond the text for its caret.
+    return static_cast<int>(text.size()) * room.nFixedAdvance + 1 <= room.nRoom;
+  }
+  return TextFits(edit, text);
 }
 
 void QtTempoDialog::SetFocusTo(int nId) {

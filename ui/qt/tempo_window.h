@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
+#include <QSize>
 #include <array>
 #include <map>
 #include <memory>
@@ -62,6 +64,18 @@ class QtTempoDialog final : public QDialog, public ITempoDlgHost {
   void ApplyTextColours(const std::vector<QWidget*>& controlsInOrder);
   void ConnectEvents();
   bool BelongsToThisWindow(const QObject* object) const;
+  bool ResultFits(const QLineEdit& edit, const QString& text);
+
+  // A result box's room for text and its font's advance, measured once and
+  // again only when the box's size or font changes: a recalculation writes
+  // 27 results, and measuring each from the style costs more than the write.
+  struct TextRoom {
+    QSize size;
+    QFont font;
+    int nRoom = 0;
+    int nFixedAdvance = 0;  // 0: a proportional font, measured text by text
+  };
+  std::map<const QLineEdit*, TextRoom> m_textRooms;
 
   std::unique_ptr<QStyle> m_style;
   HelpHandler m_help;
