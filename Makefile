@@ -1,8 +1,9 @@
 # The front door: `make run` and `make test` install what is missing first.
 BUILD ?= build
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Warnings are errors: the project builds clean on Debian 12's compilers.
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOTRAVO_WERROR=ON
 
-.PHONY: deps configure build test bench run windows package fuzz format clean
+.PHONY: deps configure build test check asan-test bench run windows package fuzz format clean
 
 deps:
 	@scripts/install-deps
@@ -17,12 +18,10 @@ test: build
 	@scripts/can-run-32bit >/dev/null || echo "make test: $$(scripts/can-run-32bit); the 32-bit Windows tests are reported as skipped, the 64-bit ones run"
 	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j2
 
-# What CI runs: every test of `make test` built with warnings as errors, then
-# the suites built with AddressSanitizer and UndefinedBehaviorSanitizer (any
-# report ends the run), without the cross-builds and the packages.
-check:
-	@$(MAKE) --no-print-directory test CMAKE_FLAGS="$(CMAKE_FLAGS) -DNOTRAVO_WERROR=ON"
-	@$(MAKE) --no-print-directory asan-test
+# What CI runs: make test, then the suites built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (any report ends the run), without the
+# cross-builds and the packages.
+check: test asan-test
 
 asan-test: deps
 	@cmake --preset asan >/dev/null

@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
-#include <memory>
 
 namespace notravo {
 
@@ -22,18 +21,18 @@ void DesktopHelpLauncher::Launch(const QString& helpFile, unsigned /*nContext*/,
   }
   // Owned by no one while it runs: the handler may outlive the window (a
   // viewer left open), and the program's end must not kill it.
+  // A handler that fails to start never finishes, so failed runs once at most.
   auto* handler = new QProcess;
-  auto report = std::make_shared<std::function<void()>>(std::move(failed));
   QObject::connect(handler, &QProcess::errorOccurred, handler,
-                   [handler, report](QProcess::ProcessError error) {
+                   [handler, failed](QProcess::ProcessError error) {
                      if (error != QProcess::FailedToStart) return;
                      handler->deleteLater();
-                     (*report)();
+                     failed();
                    });
   QObject::connect(handler, &QProcess::finished, handler,
-                   [handler, report](int exitCode, QProcess::ExitStatus status) {
+                   [handler, failed](int exitCode, QProcess::ExitStatus status) {
                      handler->deleteLater();
-                     if (status != QProcess::NormalExit || exitCode != 0) (*report)();
+                     if (status != QProcess::NormalExit || exitCode != 0) failed();
                    });
   handler->setProcessChannelMode(QProcess::ForwardedChannels);
   handler->setStandardInputFile(QProcess::nullDevice());

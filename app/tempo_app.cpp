@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/qt/tempo_window.h"
+#include "ui/tempo_template.h"
 
 namespace notravo {
 namespace {
@@ -76,7 +77,7 @@ std::optional<std::string> InformationalAnswer(int argc, char** argv) {
                  name.isEmpty() ? QStringLiteral("notravo") : name)
         .toStdString();
   }
-  if (parser.isSet(version)) return std::string("notravo ") + kProgramVersion + "\n";
+  if (parser.isSet(version)) return "notravo " + std::string(kVersion) + "\n";
   return std::nullopt;
 }
 

@@ -15,7 +15,6 @@ namespace notravo {
 
 inline constexpr int kWindowFailedStatus = 1;
 inline constexpr const char* kDesktopFileName = "io.github.notravo.Notravo";
-inline constexpr const char* kProgramVersion = "1.1.2";
 
 // --help or --version: the answer for standard output, or none when the
 // program should start. Needs no display and no application object.

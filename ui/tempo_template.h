@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "core/note_table.h"
 #include "ui/dialog_template.h"
@@ -10,6 +11,10 @@
 namespace notravo {
 
 inline constexpr const char* kCaption = "Notravo v1.1.2";
+// The program's version, as the caption writes it after its "v": the one
+// place the version is written (the build reads it from here too).
+inline constexpr std::string_view kVersion =
+    std::string_view(kCaption).substr(std::string_view(kCaption).rfind('v') + 1);
 // The executable's version record (file and product version).
 inline constexpr std::array<int, 4> kVersionRecord{1, 1, 0, 1};
 inline constexpr const char* kCopyright = "Copyright (C) 2026 The Notravo authors";

@@ -418,7 +418,6 @@ class TempoWindowBehaviourTest : public QObject {
     QComboBox* list = OpenListAt120Samples(*dialog);
     PressKey(Qt::Key_Down);
     PressKey(Qt::Key_Down);
-    QWidget* client = list->parentWidget();
     if (how == QLatin1String("focus taken")) {
       list->hidePopup();
       Bpm(*dialog)->setFocus();
@@ -429,7 +428,6 @@ class TempoWindowBehaviourTest : public QObject {
       QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, inWindow);
     }
     QTRY_VERIFY(!list->view()->window()->isVisible());
-    QVERIFY(client != nullptr);
     QCOMPARE(Text(*dialog, IDC_SAMPLERATE), QStringLiteral("41100"));
     QVERIFY(ResultsMatchTheList(*dialog));
   }

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "qt_fixture.h"
+#include "ui/tempo_template.h"
 
 using namespace notravo;
 using namespace notravo::stories;
@@ -93,7 +94,7 @@ class WindowStoriesTest : public QObject {
           break;
         }
         case Act::ExpectChecked:
-          for (int id : {IDC_UNIT_MS, IDC_UNIT_HZ, IDC_UNIT_SAMPLES}) {
+          for (int id : kUnitIds) {
             QCOMPARE(Find<QPushButton>(*dialog, id)->isChecked(), id == step.nId);
           }
           break;

@@ -182,7 +182,7 @@ Script::Action Play(const Step& step, const std::string& story, Checker& checker
         break;
       }
       case Act::ExpectChecked:
-        for (int id : {IDC_UNIT_MS, IDC_UNIT_HZ, IDC_UNIT_SAMPLES}) {
+        for (int id : kUnitIds) {
           checker.Check((IsDlgButtonChecked(dialog, id) == BST_CHECKED) == (id == step.nId),
                         where + "unit button " + std::to_string(id));
         }
@@ -436,9 +436,8 @@ void CheckHelpMessage(HINSTANCE instance, Checker& checker) {
 // the window make: no result may stand for a rate other than the one shown.
 void CheckShowsInputs(HWND dialog, Checker& checker, const std::string& where) {
   int unit = -1;
-  const std::array<int, 3> units{IDC_UNIT_MS, IDC_UNIT_HZ, IDC_UNIT_SAMPLES};
-  for (int i = 0; i < 3; ++i) {
-    if (IsDlgButtonChecked(dialog, units[static_cast<std::size_t>(i)]) == BST_CHECKED) unit = i;
+  for (std::size_t i = 0; i < kUnitIds.size(); ++i) {
+    if (IsDlgButtonChecked(dialog, kUnitIds[i]) == BST_CHECKED) unit = static_cast<int>(i);
   }
   const BeatTimes expected = ComputeBeatTimes(TextOf(GetDlgItem(dialog, IDC_BPM)),
                                               TextOf(GetDlgItem(dialog, IDC_SAMPLERATE)), unit);

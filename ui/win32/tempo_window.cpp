@@ -199,20 +199,14 @@ class TempoWindow final : public ITempoDlgHost {
                         reinterpret_cast<LPARAM>(Widen(text).c_str()));
   }
   void AddToolTip(int nId, const std::string& text) override {
-    if (!EnsureToolTip()) return;
     std::wstring wide = Widen(text);
-    TTTOOLINFOW tool{};
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = m_hwnd;
-    tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(m_hwnd, nId));
-    tool.lpszText = wide.data();
-    AddTool(m_tooltip, tool);
+    AddTipTo(nId, wide.data());
   }
   void SetWindowIcon(int nIconId) override {
     m_icon = LoadIconSized(m_instance, nIconId, SM_CXICON, SM_CYICON);
-    m_smallIcon = LoadIconSized(m_instance, nIconId, SM_CXSMICON, SM_CYSMICON);
+    HICON smallIcon = LoadIconSized(m_instance, nIconId, SM_CXSMICON, SM_CYSMICON);
     SendMessageW(m_hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
-    SendMessageW(m_hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
+    SendMessageW(m_hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
   }
   void SetButtonImage(int nId, int nIconId) override {
     HICON icon = LoadIconW(m_instance, MAKEINTRESOURCEW(nIconId));
@@ -238,15 +232,18 @@ class TempoWindow final : public ITempoDlgHost {
   // text. The tip asks for its text when it is about to show (TTN_GETDISPINFO)
   // and gets none while the text fits, so no tip appears then.
   void AddResultTips() {
+    for (const ResultBox& box : kResultBoxes) AddTipTo(box.nId, LPSTR_TEXTCALLBACKW);
+  }
+
+  // A tip over the whole of a control; the tooltip control copies the text.
+  void AddTipTo(int nId, wchar_t* text) {
     if (!EnsureToolTip()) return;
-    for (const ResultBox& box : kResultBoxes) {
-      TTTOOLINFOW tool{};
-      tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-      tool.hwnd = m_hwnd;
-      tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(m_hwnd, box.nId));
-      tool.lpszText = LPSTR_TEXTCALLBACKW;
-      AddTool(m_tooltip, tool);
-    }
+    TTTOOLINFOW tool{};
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = m_hwnd;
+    tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(m_hwnd, nId));
+    tool.lpszText = text;
+    AddTool(m_tooltip, tool);
   }
 
   void OnToolTipText(NMTTDISPINFOW& info) {
@@ -355,7 +352,6 @@ class TempoWindow final : public ITempoDlgHost {
   HWND m_tooltip = nullptr;
   HWND m_droppedList = nullptr;
   HICON m_icon = nullptr;
-  HICON m_smallIcon = nullptr;
   std::wstring m_tipText;  // the text a tip shows, alive while it shows
   std::unique_ptr<NumericEditBinding> m_bpm;
   ModalRun m_run;
