@@ -15,6 +15,7 @@
 #include "cli/reverse_tempo.h"
 #include "cli/table_options.h"
 #include "cli/table_writer.h"
+#include "cli/tap_mode.h"
 #include "cli/version.h"
 #include "core/format_two_decimals.h"
 
@@ -26,6 +27,7 @@ constexpr int kExitRefused = 2;
 constexpr std::string_view kHelp =
     R"(usage: notravo-table [OPTION]... TEMPO...
        notravo-table --from MS --note NOTE
+       notravo-table --tap [OPTION]...
 
 Prints, for each TEMPO in BPM, the 27 note values of the Notravo calculator
 (whole note to 256th, straight, dotted and triplet) with each note's length in
@@ -40,6 +42,9 @@ per line from standard input (blank lines are skipped).
   --format FORMAT         text (default), csv, tsv, json or markdown
   --rate N                sample rate for the samples column (default 41100)
   --from MS --note NOTE   the tempo at which NOTE lasts MS milliseconds
+  --tap                   the tempo from taps, then its table: in a terminal,
+                          tap any key in time and press Enter or q (Ctrl+C
+                          cancels); otherwise one tap time in ms per line
   -h, --help              this help
   --version               the version
 
@@ -121,5 +126,11 @@ int main(int argc, char** argv) {
     std::printf("notravo-table %.*s\n", static_cast<int>(kVersion.size()), kVersion.data());
     return std::fflush(stdout) == 0 ? 0 : kExitRefused;
   }
-  return Run(parsed.options);
+  TableOptions options = parsed.options;
+  if (options.bTap) {
+    const TappedTempo tapped = ReadTappedTempo(STDIN_FILENO);
+    if (!tapped.strError.empty()) return Refuse(tapped.strError);
+    options.tempos = {{false, tapped.dBpm}};
+  }
+  return Run(options);
 }

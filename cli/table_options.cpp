@@ -94,6 +94,10 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       options.bVersion = true;
       continue;
     }
+    if (arg == "--tap") {
+      options.bTap = true;
+      continue;
+    }
 
     // The options with a value: "--unit ms" or "--unit=ms".
     std::string_view name = arg;
@@ -140,6 +144,11 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
 
   if (options.bHelp || options.bVersion) return parsed;
 
+  if (options.bTap) {
+    if (options.fromMs) return fail("--tap and --from both find a tempo; give one of them");
+    if (!options.tempos.empty())
+      return fail("--tap takes the tempo from taps; give no tempo with it");
+  }
   if (options.fromMs) {
     if (!options.note) return fail("--from needs --note, the note that lasts that long");
     if (!options.tempos.empty()) return fail("--from computes the tempo; give no tempo with it");
@@ -149,7 +158,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     }
     return parsed;
   }
-  if (options.tempos.empty()) return fail("no tempo given; try --help");
+  if (options.tempos.empty() && !options.bTap) return fail("no tempo given; try --help");
   // One note means one value: in the chosen unit, milliseconds by default.
   if (unit || options.note) options.units = {unit.value_or(Milliseconds)};
   return parsed;

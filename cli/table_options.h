@@ -28,6 +28,7 @@ struct TableOptions {
   TableFormat format = TableFormat::Text;
   double dSampleRate = kDefaultSampleRate;
   std::optional<double> fromMs;  // the reverse lookup instead of a table
+  bool bTap = false;             // the tempo from taps instead of arguments
   bool bHelp = false;
   bool bVersion = false;
 };

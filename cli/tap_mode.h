@@ -1,0 +1,30 @@
+// notravo-table --tap: the tempo from taps, for the table to be printed at.
+#pragma once
+
+#include <string>
+
+namespace notravo::table {
+
+// Either the tapped tempo, already read back from its two-decimal text so the
+// table is the one "notravo-table <that text>" prints, or the one line that
+// says why there is none (without the program's name).
+struct TappedTempo {
+  double dBpm = 0.0;
+  std::string strError;  // empty when dBpm is usable
+};
+
+// With a terminal on fd: any key is a tap, timed by the monotonic clock, and
+// the running estimate is shown on one line of standard error (when that is
+// a terminal); Enter, q or Ctrl+D (or the end of input) ends the tapping.
+// The terminal is put back as it was on every way out: Ctrl+C, and the
+// signals that end a process (SIGHUP, SIGINT, SIGQUIT, SIGTERM), end the
+// process by that signal once the terminal is back, so a calling shell sees
+// the interruption; this function then does not return.
+//
+// Without a terminal: one tap time in milliseconds per line (the calculator's
+// number grammar; blank lines skipped) up to the end of input, so scripts
+// feed exact times. A line that is not a number, or a time not after the one
+// before, is refused by line number.
+TappedTempo ReadTappedTempo(int fd);
+
+}  // namespace notravo::table
