@@ -1,0 +1,125 @@
+// The calculator page. Every number, status text and verdict on a typed
+// tempo comes from the core (WebAssembly, the desktop programs' own sources);
+// this module only gathers the inputs, asks the core, and writes what it
+// answers into the page, the way the window does:
+//
+//   an edit of the tempo box -> the filter -> recalculate
+//   a unit, a rate, x 2, / 2 -> recalculate (x 2 and / 2 write the tempo
+//                                 through the filter first, like typing)
+//   recalculate -> status line, the 27 results when the tempo is above 0,
+//                  and the state in the address
+import { loadNotravoCore } from './notravo-core.js';
+import * as texts from './texts.js';
+import { bindTempoBox } from './tempo-box.js';
+import { buildResults, writeResults, copyOnRequest } from './results.js';
+import { bindRateField } from './rate-field.js';
+import { readAddress, writeAddress } from './address.js';
+
+const byId = (id) => document.getElementById(id);
+
+function fillTexts() {
+  document.title = texts.title;
+  byId('version').textContent = texts.title;
+  byId('bpm-label').textContent = texts.enterBpm;
+  byId('rate-label').textContent = texts.sampleRate;
+  byId('double').textContent = texts.double;
+  byId('halve').textContent = texts.halve;
+  byId('status').textContent = texts.initialStatus;
+  document.querySelectorAll('.unit span').forEach((span, unit) => {
+    span.textContent = texts.units[unit];
+  });
+}
+
+function unitRadios() {
+  return [...document.querySelectorAll('input[name="unit"]')];
+}
+
+async function start() {
+  fillTexts();
+  const core = await loadNotravoCore(new URL('notravo-core.wasm', import.meta.url));
+
+  const tempoInput = byId('bpm');
+  const status = byId('status');
+  const notice = byId('notice');
+  const outputs = buildResults(
+    byId('results'),
+    texts.notes.map((note, index) => ({ ...note, straight: index % 3 === 0 })),
+  );
+  const radios = unitRadios();
+  const unit = () => Math.max(0, radios.findIndex((radio) => radio.checked));
+
+  let rate = null;
+  let starting = true;  // the address is applied first; nothing is computed before
+  const recalculate = () => {
+    if (starting) return;
+    const times = core.computeBeatTimes(tempoInput.value, rate.current(), unit());
+    status.textContent = times.status;
+    if (times.hasResults) writeResults(outputs, times.results);
+    writeAddress({ bpm: tempoInput.value, unit: unit(), rate: rate.current() });
+  };
+
+  const tempo = bindTempoBox(tempoInput, core, recalculate);
+  rate = bindRateField(
+    {
+      select: byId('rate'),
+      otherBox: byId('other-rate-box'),
+      otherInput: byId('other-rate'),
+      message: byId('rate-message'),
+    },
+    texts.sampleRates,
+    core,
+    recalculate,
+  );
+  for (const radio of radios) radio.addEventListener('change', recalculate);
+
+  // x 2 and / 2: a scaled tempo is written like typed text; an empty, zero or
+  // negative tempo stays, and the focus goes to the box that needs a number.
+  const scale = (factor) => {
+    const scaled = core.scaleTempoText(tempoInput.value, factor);
+    if (scaled === null) {
+      tempoInput.focus();
+      recalculate();
+      return;
+    }
+    tempo.write(scaled);
+  };
+  byId('double').addEventListener('click', () => scale(2));
+  byId('halve').addEventListener('click', () => scale(0.5));
+
+  copyOnRequest(outputs, notice);
+
+  // A shared link or a reload: each value is taken only where its control
+  // would take it; anything else is left out and said so once.
+  const asked = readAddress(window.location.search);
+  const ignored = [];
+  if (asked.unit !== null) radios[asked.unit].checked = true;
+  if (asked.unitRefused !== null) ignored.push(`unit “${asked.unitRefused}”`);
+  if (asked.rate !== null && !rate.set(asked.rate)) ignored.push(`rate “${asked.rate}”`);
+  for (const control of [tempoInput, byId('double'), byId('halve'), byId('rate')]) {
+    control.disabled = false;
+  }
+  starting = false;
+  if (asked.bpm !== null) {
+    tempo.write(asked.bpm);
+    if (tempoInput.value !== asked.bpm) ignored.push(`tempo “${asked.bpm}”`);
+  }
+  if (ignored.length > 0) {
+    notice.textContent = `The address asked for ${ignored.join(' and ')}, which the calculator does not take; left out.`;
+  }
+  tempoInput.focus();
+  document.documentElement.dataset.ready = '';
+  registerOffline();
+}
+
+// Keeps the site in the browser's cache for use without a network. The page
+// works without it; only the offline use is lost, and the footer says so.
+function registerOffline() {
+  if (!('serviceWorker' in navigator)) return;
+  navigator.serviceWorker.register('sw.js').catch((error) => {
+    byId('offline').textContent = `Offline use is not available here (${error.message}).`;
+  });
+}
+
+start().catch((error) => {
+  byId('status').textContent = `The calculator could not start: ${error.message}`;
+});
