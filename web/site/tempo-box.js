@@ -72,7 +72,8 @@ export function bindTempoBox(input, core, changed) {
       return;
     }
     dragging = event.inputType === 'deleteByDrag';
-    filter.onChar(charCodeOf(event));
+    const code = charCodeOf(event);
+    if (code !== 0) filter.onChar(code);
   });
   input.addEventListener('input', (event) => {
     if (event.isComposing) return;
