@@ -79,4 +79,22 @@ add_custom_command(
   COMMENT "Assembling the web page in ${NOTRAVO_WEB_DIR}")
 add_custom_target(notravo_web ALL DEPENDS ${CMAKE_BINARY_DIR}/web-site.stamp)
 
+if(NOTRAVO_BUILD_TESTS)
+  # The module against the native build, under Node: a table of texts,
+  # rates and units and the tempo box's stories (answers from
+  # web_core_reference), and the whole beat table line for line.
+  find_program(NOTRAVO_NODE node REQUIRED)
+  add_executable(web_core_reference web/tests/core/core_reference.cpp)
+  target_link_libraries(web_core_reference PRIVATE notravo_controls)
+  notravo_warnings(web_core_reference)
+  add_test(NAME web_core_test
+    COMMAND ${NOTRAVO_NODE} --test ${PROJECT_SOURCE_DIR}/web/tests/core/core_test.mjs)
+  set_tests_properties(web_core_test PROPERTIES TIMEOUT 120 ENVIRONMENT
+    "NOTRAVO_WEB_DIR=${NOTRAVO_WEB_DIR};NOTRAVO_CORE_REFERENCE=$<TARGET_FILE:web_core_reference>")
+  add_test(NAME web_beat_table_test
+    COMMAND ${NOTRAVO_NODE} ${PROJECT_SOURCE_DIR}/web/tests/core/beat_table_test.mjs
+            ${NOTRAVO_WEB_DIR} $<TARGET_FILE:beat_table>)
+  set_tests_properties(web_beat_table_test PROPERTIES TIMEOUT 300)
+endif()
+
 include(${PROJECT_SOURCE_DIR}/web/tests/browser/tests.cmake OPTIONAL)
