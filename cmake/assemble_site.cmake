@@ -4,7 +4,8 @@
 #   SITE_OUT     the site's folder in the build tree
 #   VERSION      the project's version
 #   GENERATED    files built elsewhere that the site serves (the module, the
-#                texts, the icons); those outside SITE_OUT are copied to its top
+#                texts, the icons), separated by |; those outside SITE_OUT are
+#                copied to its top
 #
 # A file named X.in is written as X with @NOTRAVO_VERSION@ and
 # @NOTRAVO_BUILD_ID@ replaced; no other text is touched. The build id is a
@@ -15,6 +16,8 @@ foreach(var SITE_SOURCE SITE_OUT VERSION)
     message(FATAL_ERROR "assemble_site.cmake: ${var} not given")
   endif()
 endforeach()
+
+string(REPLACE "|" ";" GENERATED "${GENERATED}")
 
 file(GLOB_RECURSE site_files LIST_DIRECTORIES false RELATIVE ${SITE_SOURCE} ${SITE_SOURCE}/*)
 list(SORT site_files)

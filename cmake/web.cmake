@@ -63,20 +63,61 @@ ExternalProject_Add(notravo_wasm
   BUILD_ALWAYS TRUE
   BUILD_BYPRODUCTS ${NOTRAVO_WASM_MODULE})
 
-# What the site serves besides web/site/: filled below as each is generated.
+# What the site serves besides web/site/: the module, the texts, the icons.
 set(notravo_web_generated ${NOTRAVO_WASM_MODULE})
 set(notravo_web_depends notravo_wasm)
 
+# The texts and data the page shows that the window also shows, read from the
+# window's description and the note table by a build-machine tool.
+add_executable(notravo-web-texts tools/web_texts.cpp)
+target_link_libraries(notravo-web-texts PRIVATE notravo_ui)
+notravo_warnings(notravo-web-texts)
+add_custom_command(
+  OUTPUT ${NOTRAVO_WEB_DIR}/texts.js
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${NOTRAVO_WEB_DIR}
+  COMMAND notravo-web-texts ${NOTRAVO_WEB_DIR}/texts.js
+  DEPENDS notravo-web-texts
+  COMMENT "Writing the page's texts")
+list(APPEND notravo_web_generated ${NOTRAVO_WEB_DIR}/texts.js)
+
+# The icons, drawn from the application's pixel art on the manifest's
+# background colour (so the page has a manifest before it has icons).
+set(notravo_web_manifest "")
+foreach(candidate manifest.webmanifest manifest.webmanifest.in)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/web/site/${candidate})
+    set(notravo_web_manifest ${PROJECT_SOURCE_DIR}/web/site/${candidate})
+  endif()
+endforeach()
+if(notravo_web_manifest)
+  find_package(Qt6 REQUIRED COMPONENTS Gui)
+  add_executable(notravo-web-icons tools/qt/web_icons.cpp ui/qt/pixel_art.cpp)
+  target_link_libraries(notravo-web-icons PRIVATE notravo_ui Qt6::Gui)
+  notravo_warnings(notravo-web-icons)
+  set(notravo_web_icons)
+  foreach(name notravo-192 notravo-512 notravo-maskable-512)
+    list(APPEND notravo_web_icons ${NOTRAVO_WEB_DIR}/icons/${name}.png)
+  endforeach()
+  add_custom_command(
+    OUTPUT ${notravo_web_icons}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            $<TARGET_FILE:notravo-web-icons> ${NOTRAVO_WEB_DIR}/icons ${notravo_web_manifest}
+    DEPENDS notravo-web-icons ${notravo_web_manifest}
+    COMMENT "Drawing the page's icons")
+  list(APPEND notravo_web_generated ${notravo_web_icons})
+endif()
+
+string(REPLACE ";" "|" notravo_web_generated_arg "${notravo_web_generated}")
 file(GLOB_RECURSE notravo_site_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/site/*)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/web-site.stamp
   COMMAND ${CMAKE_COMMAND} -DSITE_SOURCE=${PROJECT_SOURCE_DIR}/web/site -DSITE_OUT=${NOTRAVO_WEB_DIR}
-          -DVERSION=${PROJECT_VERSION} "-DGENERATED=${notravo_web_generated}"
+          -DVERSION=${PROJECT_VERSION} "-DGENERATED=${notravo_web_generated_arg}"
           -P ${PROJECT_SOURCE_DIR}/cmake/assemble_site.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/web-site.stamp
   DEPENDS ${notravo_site_sources} ${notravo_web_generated} ${notravo_web_depends}
           ${PROJECT_SOURCE_DIR}/cmake/assemble_site.cmake
-  COMMENT "Assembling the web page in ${NOTRAVO_WEB_DIR}")
+  COMMENT "Assembling the web page in ${NOTRAVO_WEB_DIR}"
+  VERBATIM)
 add_custom_target(notravo_web ALL DEPENDS ${CMAKE_BINARY_DIR}/web-site.stamp)
 
 if(NOTRAVO_BUILD_TESTS)
@@ -95,6 +136,15 @@ if(NOTRAVO_BUILD_TESTS)
     COMMAND ${NOTRAVO_NODE} ${PROJECT_SOURCE_DIR}/web/tests/core/beat_table_test.mjs
             ${NOTRAVO_WEB_DIR} $<TARGET_FILE:beat_table>)
   set_tests_properties(web_beat_table_test PROPERTIES TIMEOUT 300)
+
+  if(notravo_web_manifest)
+    add_executable(web_icons_test web/tests/core/web_icons_test.cpp ui/qt/pixel_art.cpp)
+    target_link_libraries(web_icons_test PRIVATE notravo_ui Qt6::Gui)
+    notravo_warnings(web_icons_test)
+    add_test(NAME web_icons_test
+      COMMAND web_icons_test ${NOTRAVO_WEB_DIR}/icons ${notravo_web_manifest})
+    set_tests_properties(web_icons_test PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  endif()
 endif()
 
 include(${PROJECT_SOURCE_DIR}/web/tests/browser/tests.cmake OPTIONAL)

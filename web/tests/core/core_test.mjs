@@ -300,3 +300,19 @@ describe('the tempo box\'s filter runs inside the module', () => {
     assert.throws(() => first.filter.onUpdate(), /disposed/);
   });
 });
+
+describe('texts.js, the window\'s texts for the page', () => {
+  test('the 27 notes fill the 3 by 9 grid column by column, in table order', async () => {
+    const texts = await import(pathToFileURL(join(webDir, 'texts.js')));
+    assert.equal(texts.notes.length, 27);
+    texts.notes.forEach((note, i) => {
+      assert.deepEqual([note.column, note.row], [Math.floor(i / 9) + 1, (i % 9) + 1], note.name);
+    });
+    assert.equal(texts.notes[4].name, 'dotted quarter note');
+    assert.equal(texts.notes[21].caption, ' 128 ');
+    assert.deepEqual(texts.units, ['milliseconds', 'hertz', 'samples']);
+    assert.deepEqual(texts.sampleRates, ['22050', '41100', '48000', '96000', '192000']);
+    assert.equal(texts.initialStatus, ' Status:');
+    assert.equal(texts.title, `Notravo v${texts.version}`);
+  });
+});
