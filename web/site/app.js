@@ -25,8 +25,11 @@ function fillTexts() {
   byId('double').textContent = texts.double;
   byId('halve').textContent = texts.halve;
   byId('status').textContent = texts.initialStatus;
-  document.querySelectorAll('.unit span').forEach((span, unit) => {
-    span.textContent = texts.units[unit];
+  byId('double').title = texts.doubleTip;
+  byId('halve').title = texts.halveTip;
+  document.querySelectorAll('.unit').forEach((label, unit) => {
+    label.querySelector('span').textContent = texts.units[unit];
+    label.title = texts.unitTips[unit];
   });
 }
 
@@ -41,10 +44,7 @@ async function start() {
   const tempoInput = byId('bpm');
   const status = byId('status');
   const notice = byId('notice');
-  const outputs = buildResults(
-    byId('results'),
-    texts.notes.map((note, index) => ({ ...note, straight: index % 3 === 0 })),
-  );
+  const outputs = buildResults(byId('results'), texts.notes);
   const radios = unitRadios();
   const unit = () => Math.max(0, radios.findIndex((radio) => radio.checked));
 

@@ -3,13 +3,18 @@
 // window. A click on a result, or Enter on it, copies its text.
 
 // Builds the cells into `grid` and returns the outputs in note-table order.
-// `notes` come in table order; the stylesheet places them column by column.
+// `notes` come in table order, each with its column and row in the window's
+// grid (from 1), which the stylesheet uses on a wide screen; a narrow one
+// stacks the cells in table order. The straight notes, the first of each three
+// rows, stand out as in the window.
 export function buildResults(grid, notes) {
   const outputs = [];
   notes.forEach((note, index) => {
     const cell = document.createElement('div');
     cell.className = 'cell';
-    if (note.straight) cell.classList.add('straight');
+    if (note.row % 3 === 1) cell.classList.add('straight');
+    cell.style.setProperty('--column', note.column);
+    cell.style.setProperty('--row', note.row);
     const id = `note-${index}`;
     const caption = document.createElement('label');
     caption.className = 'caption';
