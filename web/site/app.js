@@ -50,12 +50,17 @@ async function start() {
 
   let rate = null;
   let starting = true;  // the address is applied first; nothing is computed before
+  // The address follows in the next task: replacing it costs more than all
+  // the rest of a keystroke, and only the last state of a burst matters.
+  const addressWriter = deferred(() =>
+    writeAddress({ bpm: tempoInput.value, unit: unit(), rate: rate.current() }),
+  );
   const recalculate = () => {
     if (starting) return;
     const times = core.computeBeatTimes(tempoInput.value, rate.current(), unit());
     status.textContent = times.status;
     if (times.hasResults) writeResults(outputs, times.results);
-    writeAddress({ bpm: tempoInput.value, unit: unit(), rate: rate.current() });
+    addressWriter.schedule();
   };
 
   const tempo = bindTempoBox(tempoInput, core, recalculate);
@@ -109,6 +114,21 @@ async function start() {
   tempoInput.focus();
   document.documentElement.dataset.ready = '';
   registerOffline();
+}
+
+// Runs `work` once in a later task however often it is scheduled before then.
+function deferred(work) {
+  let pending = false;
+  return {
+    schedule() {
+      if (pending) return;
+      pending = true;
+      setTimeout(() => {
+        pending = false;
+        work();
+      }, 0);
+    },
+  };
 }
 
 // Keeps the site in the browser's cache for use without a network. The page

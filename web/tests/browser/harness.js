@@ -128,7 +128,9 @@ export async function startSession() {
 }
 
 // What the page shows, read as a person reads it.
+// The address is written a task after the rest, so that task runs first.
 export async function readPage(page) {
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
   return page.evaluate(() => ({
     bpm: document.getElementById('bpm').value,
     status: document.getElementById('status').textContent,
