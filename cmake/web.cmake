@@ -15,6 +15,7 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "wasm32")
   set(notravo_wasm_sources
     web/wasm/exports.cpp
     web/wasm/script_box.cpp
+    web/wasm/tap_exports.cpp
     web/wasm/text_block.cpp
     web/wasm/trap_on_abort.cpp)
   foreach(library notravo_core notravo_controls)

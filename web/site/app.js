@@ -14,6 +14,7 @@ import { bindTempoBox } from './tempo-box.js';
 import { buildResults, writeResults, copyOnRequest } from './results.js';
 import { bindRateField } from './rate-field.js';
 import { readAddress, writeAddress } from './address.js';
+import { bindTap } from './tap.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -93,6 +94,15 @@ async function start() {
 
   copyOnRequest(outputs, notice);
 
+  bindTap(byId('tap'), core, {
+    write: tempo.write,
+    say: (bpmText, taps) => {
+      const count = `${taps} ${taps === 1 ? 'tap' : 'taps'}`;
+      status.textContent =
+        bpmText === null ? `${texts.initialStatus} Tap again for a tempo (${count} so far).` : `${status.textContent} from ${count}`;
+    },
+  });
+
   // A shared link or a reload: each value is taken only where its control
   // would take it; anything else is left out and said so once.
   const asked = readAddress(window.location.search);
@@ -100,7 +110,7 @@ async function start() {
   if (asked.unit !== null) radios[asked.unit].checked = true;
   if (asked.unitRefused !== null) ignored.push(`unit “${asked.unitRefused}”`);
   if (asked.rate !== null && !rate.set(asked.rate)) ignored.push(`rate “${asked.rate}”`);
-  for (const control of [tempoInput, byId('double'), byId('halve'), byId('rate')]) {
+  for (const control of [tempoInput, byId('tap'), byId('double'), byId('halve'), byId('rate')]) {
     control.disabled = false;
   }
   starting = false;

@@ -13,6 +13,11 @@
 //   core.isCompleteNumber('1e')       -> false (the tempo box's test, range included)
 //   core.readNumber('1.2d2 BPM')      -> 120 (the prefix reading; 0 when none)
 //   core.createTempoFilter(box)       -> { onChar(code), onUpdate(), dispose() }
+//   core.createTapTempo()             -> { tap(timeMs), reset(), dispose() }
+//     tap(timeMs) -> { outcome: 'accepted' | 'started' | 'bounce' | 'refused',
+//                      bpmText: '120.00' or null while there is no estimate,
+//                      taps: how many taps the estimate rests on }
+//     timeMs from a monotonic clock (event.timeStamp, performance.now()).
 //
 // The filter is the desktop's own: call onChar(code) before the box acts on a
 // character (the edit box's codes: 22 paste, 24 cut, 26 undo, 8 backspace...)
@@ -183,6 +188,34 @@ export async function loadNotravoCore(source) {
           wasm.notravo_tempo_filter_destroy(filter);
           filter = 0;
           boxes.delete(id);
+        },
+      });
+    },
+
+    createTapTempo() {
+      let estimator = wasm.notravo_tap_create();
+      const live = () => {
+        if (!estimator) throw new Error('notravo-core: the tap estimator was disposed');
+        return estimator;
+      };
+      const outcomes = ['accepted', 'started', 'bounce', 'refused'];
+      return Object.freeze({
+        tap(timeMs) {
+          const outcome = outcomes[wasm.notravo_tap_tap(live(), Number(timeMs))];
+          const pointer = wasm.notravo_tap_bpm_text(estimator);
+          return {
+            outcome,
+            bpmText: pointer === 0 ? null : takeTextBlock(pointer).texts[0],
+            taps: wasm.notravo_tap_count(estimator),
+          };
+        },
+        reset() {
+          wasm.notravo_tap_reset(live());
+        },
+        dispose() {
+          if (!estimator) return;
+          wasm.notravo_tap_destroy(estimator);
+          estimator = 0;
         },
       });
     },

@@ -69,7 +69,7 @@ for (const width of [360, 1280]) {
 test('screen readers meet the controls by the names a person reads', async () => {
   const page = await session.open('?bpm=120');
   const named = async (selector) => (await page.$(selector)) !== null;
-  for (const name of ['Enter BPM:', 'x 2', '/ 2', 'Sample rate:', 'milliseconds', 'hertz', 'samples',
+  for (const name of ['Enter BPM:', 'Tap', 'x 2', '/ 2', 'Sample rate:', 'milliseconds', 'hertz', 'samples',
     'whole note', 'dotted quarter note', '256th-note triplet']) {
     assert.ok(await named(`aria/${name}`), name);
   }
@@ -99,17 +99,18 @@ test('every control reached and used with the keyboard alone', async () => {
   // Tab from the tempo box runs through the buttons, the 27 results, the
   // rate list, and around to the unit group.
   const order = [await focused()];
-  for (let i = 0; i < 33; ++i) {
+  for (let i = 0; i < 34; ++i) {
     await page.keyboard.press('Tab');
     order.push(await focused());
   }
   const results = Array.from({ length: 27 }, (_, i) => `note-${i}`);
-  const expected = ['bpm', 'double', 'halve', ...results, 'rate', 'unit:0', 'bpm'];
+  const expected = ['bpm', 'tap', 'double', 'halve', ...results, 'rate', 'unit:0', 'bpm'];
   // Past the last control the browser's own stop (the document) may come.
   assert.deepEqual(order.filter((id) => id !== ''), expected);
   await page.focus('#bpm');
 
   await page.keyboard.type('120');
+  await page.keyboard.press('Tab');  // Tap
   await page.keyboard.press('Tab');
   await page.keyboard.press('Space');  // x 2
   assert.equal((await readPage(page)).bpm, '240.00');
