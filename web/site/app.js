@@ -107,16 +107,17 @@ async function start() {
   // would take it; anything else is left out and said so once.
   const asked = readAddress(window.location.search);
   const ignored = [];
+  const quote = (text) => `“${text.length > 40 ? `${text.slice(0, 40)}…` : text}”`;
   if (asked.unit !== null) radios[asked.unit].checked = true;
-  if (asked.unitRefused !== null) ignored.push(`unit “${asked.unitRefused}”`);
-  if (asked.rate !== null && !rate.set(asked.rate)) ignored.push(`rate “${asked.rate}”`);
+  if (asked.unitRefused !== null) ignored.push(`unit ${quote(asked.unitRefused)}`);
+  if (asked.rate !== null && !rate.set(asked.rate)) ignored.push(`rate ${quote(asked.rate)}`);
   for (const control of [tempoInput, byId('tap'), byId('double'), byId('halve'), byId('rate')]) {
     control.disabled = false;
   }
   starting = false;
   if (asked.bpm !== null) {
     tempo.write(asked.bpm);
-    if (tempoInput.value !== asked.bpm) ignored.push(`tempo “${asked.bpm}”`);
+    if (tempoInput.value !== asked.bpm) ignored.push(`tempo ${quote(asked.bpm)}`);
   }
   if (ignored.length > 0) {
     notice.textContent = `The address asked for ${ignored.join(' and ')}, which the calculator does not take; left out.`;

@@ -176,6 +176,9 @@ test('bad address values are ignored calmly', async () => {
     assert.equal(shown.unit, unit, query.slice(0, 40));
     assert.equal(shown.rate === 'other' ? shown.otherRate : shown.rate, rate, query.slice(0, 40));
     assert.deepEqual(page.errors, [], query.slice(0, 40));
+    if (bpm === '' && (query.match(/bpm=/g) ?? []).length === 1) {
+      assert.match(shown.notice, /^The address asked for .*tempo “.{1,41}”.*left out\.$/, query.slice(0, 40));
+    }
     await page.close();
   }
 });
