@@ -3,7 +3,7 @@ BUILD ?= build
 # Warnings are errors: the project builds clean on Debian 12's compilers.
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOTRAVO_WERROR=ON
 
-.PHONY: deps configure build test check asan-test bench run windows package fuzz format clean
+.PHONY: deps configure build test check asan-test bench run windows package web web-run fuzz format clean
 
 deps:
 	@scripts/install-deps
@@ -38,6 +38,18 @@ windows: configure
 package: build
 	@cmake --build $(BUILD) --target package notravo_win32_zip
 	@ls -l $(BUILD)/notravo_*_amd64.deb $(BUILD)/notravo-*-win32.zip
+
+# The web page as a static site: $(BUILD)/web (the core compiled to
+# WebAssembly, the page, its service worker, manifest and icons).
+web: configure
+	@cmake --build $(BUILD) --target notravo_web
+	@echo "make web: the site is in $(BUILD)/web"
+
+# Serves the site on 127.0.0.1 (a free port unless WEB_PORT names one) and
+# prints its address; Ctrl+C stops it.
+WEB_PORT ?= 0
+web-run: web
+	@python3 -u -m http.server --bind 127.0.0.1 --directory $(BUILD)/web $(WEB_PORT)
 
 run: build
 	@scripts/run-notravo $(BUILD)/notravo $(BUILD)/notravo.png

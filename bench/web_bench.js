@@ -1,0 +1,149 @@
+// The web page's benchmarks, in headless Chromium, each figure a ratio against
+// a baseline measured in the same run:
+//  - a key event in the tempo box to all 27 results written (the median of
+//    six interleaved means of 200 key events), against a plain
+//    page of the same HTML that writes 27 toFixed(2) strings into the same
+//    elements on each input;
+//  - navigation to the first usable page, against the same HTML without the
+//    WebAssembly (the plain page);
+//  - the whole site's size, plain and gzip'd.
+// usage: node bench/web_bench.js BUILD/web
+import { cp, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { launchBrowser, serveSite } from '../web/tests/browser/harness.js';
+
+const siteDir = path.resolve(process.argv[2] ?? 'build/web');
+
+// The plain page: the same document and stylesheet, the same 27 outputs,
+// but no core: each input writes toFixed(2) of a number into them.
+const kPlainScript = `
+import * as texts from './texts.js';
+import { buildResults } from './results.js';
+const input = document.getElementById('bpm');
+const outputs = buildResults(document.getElementById('results'), texts.notes);
+input.addEventListener('input', () => {
+  const bpm = Number(input.value) || 0;
+  for (let i = 0; i < outputs.length; ++i) outputs[i].value = (60000 / bpm / (i + 1)).toFixed(2);
+});
+input.disabled = false;
+input.focus();
+document.documentElement.dataset.ready = '';
+`;
+
+// Records, in the page, the time from each keydown to the moment every
+// result has been written (the observer runs once the writes are done), and
+// the time from navigation start to the page being usable.
+const kProbe = `
+window.__keyToResults = [];
+let keyAt = null;
+addEventListener('keydown', () => { keyAt = performance.now(); }, true);
+new MutationObserver((records, observer) => {
+  if (document.documentElement.hasAttribute('data-ready')) {
+    window.__readyAt = performance.now();
+    observer.disconnect();
+    const results = document.getElementById('results');
+    new MutationObserver(() => {
+      if (keyAt !== null) window.__keyToResults.push(performance.now() - keyAt);
+      keyAt = null;
+    }).observe(results, { subtree: true, childList: true, characterData: true });
+  }
+}).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-ready'] });
+`;
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+};
+
+async function siteSize(dir) {
+  let plain = 0;
+  let gzipped = 0;
+  const walk = async (folder) => {
+    for (const entry of await readdir(folder, { withFileTypes: true })) {
+      const file = path.join(folder, entry.name);
+      if (entry.isDirectory()) {
+        await walk(file);
+        continue;
+      }
+      const bytes = await readFile(file);
+      plain += bytes.length;
+      gzipped += gzipSync(bytes, { level: 9 }).length;
+    }
+  };
+  await walk(dir);
+  return { plain, gzipped };
+}
+
+async function keystrokes(browser, url, rounds) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(kProbe);
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForSelector('html[data-ready]');
+  await page.focus('#bpm');
+  await page.keyboard.type('12');
+  await page.evaluate(() => {
+    window.__keyToResults = [];
+  });
+  for (let i = 0; i < rounds; ++i) {
+    await page.keyboard.press('Digit5');
+    await page.keyboard.press('Backspace');
+  }
+  const times = await page.evaluate(() => window.__keyToResults);
+  await context.close();
+  if (times.length !== 2 * rounds) throw new Error(`${url}: ${times.length} of ${2 * rounds} key events wrote the results`);
+  return times.reduce((sum, time) => sum + time, 0) / times.length;
+}
+
+async function navigation(browser, url, rounds) {
+  const times = [];
+  for (let i = 0; i < rounds; ++i) {
+    const context = await browser.createBrowserContext();  // a cold cache each time
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(kProbe);
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForSelector('html[data-ready]');
+    times.push(await page.evaluate(() => window.__readyAt));
+    await context.close();
+  }
+  return median(times);
+}
+
+const dir = await mkdtemp(path.join(tmpdir(), 'notravo-bench-'));
+await cp(siteDir, dir, { recursive: true });
+const page = await readFile(path.join(dir, 'index.html'), 'utf8');
+await writeFile(path.join(dir, 'plain.js'), kPlainScript);
+await writeFile(path.join(dir, 'plain.html'), page.replace('src="app.js"', 'src="plain.js"'));
+const site = await serveSite(dir);
+const { browser, close } = await launchBrowser();
+try {
+  const app = `${site.origin}/index.html`;
+  const plain = `${site.origin}/plain.html`;
+  // Interleaved, so both pages meet the same load on the machine; the page's
+  // clock counts in steps of 0.1 ms, so each figure is a mean of many.
+  const keyApp = [];
+  const keyPlain = [];
+  for (let round = 0; round < 6; ++round) {
+    keyApp.push(await keystrokes(browser, app, 100));
+    keyPlain.push(await keystrokes(browser, plain, 100));
+  }
+  const navApp = await navigation(browser, app, 15);
+  const navPlain = await navigation(browser, plain, 15);
+  const size = await siteSize(siteDir);
+  const kib = (bytes) => (bytes / 1024).toFixed(1);
+  console.log('The web page in headless Chromium (medians):');
+  const keyAppMs = median(keyApp);
+  const keyPlainMs = median(keyPlain);
+  console.log(`  key event to all 27 results written: ${(keyAppMs * 1000).toFixed(0)} us;` +
+    ` plain page writing 27 toFixed(2): ${(keyPlainMs * 1000).toFixed(0)} us; ratio ${(keyAppMs / keyPlainMs).toFixed(2)}`);
+  console.log(`  navigation to the first usable page: ${navApp.toFixed(1)} ms;` +
+    ` the same HTML without the WebAssembly: ${navPlain.toFixed(1)} ms; ratio ${(navApp / navPlain).toFixed(2)}`);
+  console.log(`  the whole site: ${kib(size.plain)} KiB (${(size.plain / (150 * 1024)).toFixed(2)} of 150 KiB),` +
+    ` gzip'd ${kib(size.gzipped)} KiB (${(size.gzipped / (60 * 1024)).toFixed(2)} of 60 KiB)`);
+} finally {
+  await close();
+  await site.close();
+  await rm(dir, { recursive: true, force: true });
+}

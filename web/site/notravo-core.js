@@ -1,0 +1,223 @@
+// The calculator's core for the page: the same C++ arithmetic, number grammar
+// and tempo-box filter as the desktop programs, compiled to WebAssembly
+// (notravo-core.wasm). This module only carries texts across the boundary;
+// it computes nothing itself.
+//
+//   const core = await loadNotravoCore(new URL('notravo-core.wasm', import.meta.url));
+//   core.computeBeatTimes('120', '48000', 0)
+//     -> { status: ' Status: Beat lengths in ms @ 120.00 BPM', hasResults: true,
+//          results: ['2000.00', ... 27 texts in the note table's order] }
+//        (hasResults false: the prompt status and an empty results array; the
+//         result fields keep what they show)
+//   core.scaleTempoText('120', 0.5)   -> '60.00', or null when not scaled
+//   core.isCompleteNumber('1e')       -> false (the tempo box's test, range included)
+//   core.readNumber('1.2d2 BPM')      -> 120 (the prefix reading; 0 when none)
+//   core.createTempoFilter(box)       -> { onChar(code), onUpdate(), dispose() }
+//   core.createTapTempo()             -> { tap(timeMs), reset(), dispose() }
+//     tap(timeMs) -> { outcome: 'accepted' | 'started' | 'bounce' | 'refused',
+//                      bpmText: '120.00' or null while there is no estimate,
+//                      taps: how many taps the estimate rests on }
+//     timeMs from a monotonic clock (event.timeStamp, performance.now()).
+//
+// The filter is the desktop's own: call onChar(code) before the box acts on a
+// character (the edit box's codes: 22 paste, 24 cut, 26 undo, 8 backspace...)
+// and onUpdate() after every change of the box's text, before it is shown.
+// It calls back into box = { readText(), readSelection() -> {start, end},
+// writeText(text), writeSelection({start, end}), showCaret(), passOn() };
+// positions are the box's own (UTF-16 code units in a browser), saved and
+// given back unchanged. writeText must not call onUpdate again for the
+// filter's own restoring write (a browser raises no input event for it).
+//
+// Unit codes: 0 milliseconds, 1 hertz, 2 samples (any other: milliseconds
+// with an empty name in the status line).
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+async function instantiate(source, imports) {
+  if (source instanceof WebAssembly.Module) {
+    return WebAssembly.instantiate(source, imports);
+  }
+  if (source instanceof ArrayBuffer || ArrayBuffer.isView(source)) {
+    return (await WebAssembly.instantiate(source, imports)).instance;
+  }
+  const response = await fetch(source);
+  if (!response.ok) {
+    throw new Error(`notravo-core: ${response.url || source} answered ${response.status}`);
+  }
+  const type = response.headers.get('Content-Type') || '';
+  if (type.split(';')[0].trim() === 'application/wasm') {
+    return (await WebAssembly.instantiateStreaming(response, imports)).instance;
+  }
+  // A server that does not label .wasm files: compile from the bytes instead.
+  return (await WebAssembly.instantiate(await response.arrayBuffer(), imports)).instance;
+}
+
+/**
+ * Loads the core. source: the .wasm's URL (a URL or string, fetched), its
+ * bytes (ArrayBuffer, typed array, Node Buffer) or a compiled WebAssembly.Module.
+ */
+export async function loadNotravoCore(source) {
+  const boxes = new Map();  // the filters' boxes by the number the module knows them by
+  let nextBoxId = 1;
+  let memory = null;
+
+  const bytesAt = (pointer, length) => new Uint8Array(memory.buffer, pointer, length);
+  const textAt = (pointer, length) => decoder.decode(bytesAt(pointer, length));
+  const boxOf = (id) => {
+    const entry = boxes.get(id);
+    if (!entry) throw new Error(`notravo-core: filter box ${id} is gone`);
+    return entry;
+  };
+
+  const imports = {
+    notravo: {
+      box_read_text(id) {
+        const entry = boxOf(id);
+        entry.pendingText = encoder.encode(String(entry.box.readText()));
+        return entry.pendingText.length;
+      },
+      box_take_text(id, pointer) {
+        const entry = boxOf(id);
+        bytesAt(pointer, entry.pendingText.length).set(entry.pendingText);
+        entry.pendingText = null;
+      },
+      box_read_selection(id, pointer) {
+        const { start, end } = boxOf(id).box.readSelection();
+        const view = new DataView(memory.buffer, pointer, 8);
+        view.setUint32(0, start >>> 0, true);
+        view.setUint32(4, end >>> 0, true);
+      },
+      box_write_text(id, pointer, length) {
+        boxOf(id).box.writeText(textAt(pointer, length));
+      },
+      box_write_selection(id, start, end) {
+        boxOf(id).box.writeSelection({ start: start >>> 0, end: end >>> 0 });
+      },
+      box_show_caret(id) {
+        boxOf(id).box.showCaret();
+      },
+      box_pass_on(id) {
+        boxOf(id).box.passOn();
+      },
+    },
+  };
+
+  const instance = await instantiate(source, imports);
+  const wasm = instance.exports;
+  memory = wasm.memory;
+  wasm._initialize();
+
+  // Arguments go through one scratch area, grown as needed and kept; texts
+  // are written one after another and passed as (pointer, byte length).
+  let scratch = 0;
+  let scratchSize = 0;
+  const withTexts = (texts, call) => {
+    const need = texts.reduce((sum, text) => sum + text.length * 3, 0) || 1;
+    if (need > scratchSize) {
+      if (scratch) wasm.notravo_free(scratch);
+      scratch = wasm.notravo_alloc(need);
+      scratchSize = need;
+    }
+    const args = [];
+    let offset = scratch;
+    for (const text of texts) {
+      const { written } = encoder.encodeInto(text, bytesAt(offset, text.length * 3));
+      args.push(offset, written);
+      offset += written;
+    }
+    return call(...args);
+  };
+
+  // Reads and frees a text block: flags, count, count byte lengths, bytes.
+  const takeTextBlock = (pointer) => {
+    const view = new DataView(memory.buffer);
+    const flags = view.getUint32(pointer, true);
+    const count = view.getUint32(pointer + 4, true);
+    const texts = new Array(count);
+    let offset = pointer + 8 + count * 4;
+    for (let i = 0; i < count; ++i) {
+      const length = view.getUint32(pointer + 8 + i * 4, true);
+      texts[i] = textAt(offset, length);
+      offset += length;
+    }
+    wasm.notravo_free(pointer);
+    return { flags, texts };
+  };
+
+  return Object.freeze({
+    computeBeatTimes(tempoText, rateText, unit) {
+      const pointer = withTexts([String(tempoText), String(rateText)], (t, tn, r, rn) =>
+        wasm.notravo_compute_beat_times(t, tn, r, rn, Number(unit) | 0));
+      const { flags, texts } = takeTextBlock(pointer);
+      const hasResults = flags === 1;
+      return { status: texts[0], hasResults, results: hasResults ? texts.slice(1) : [] };
+    },
+
+    scaleTempoText(tempoText, scale) {
+      const pointer = withTexts([String(tempoText)], (t, tn) =>
+        wasm.notravo_scale_tempo_text(t, tn, Number(scale)));
+      return pointer === 0 ? null : takeTextBlock(pointer).texts[0];
+    },
+
+    isCompleteNumber(text) {
+      return withTexts([String(text)], wasm.notravo_is_complete_number) === 1;
+    },
+
+    readNumber(text) {
+      return withTexts([String(text)], wasm.notravo_read_number);
+    },
+
+    createTempoFilter(box) {
+      const id = nextBoxId++;
+      boxes.set(id, { box, pendingText: null });
+      let filter = wasm.notravo_tempo_filter_create(id);
+      const live = () => {
+        if (!filter) throw new Error('notravo-core: the tempo filter was disposed');
+        return filter;
+      };
+      return Object.freeze({
+        onChar(code) {
+          wasm.notravo_tempo_filter_on_char(live(), code >>> 0);
+        },
+        onUpdate() {
+          wasm.notravo_tempo_filter_on_update(live());
+        },
+        dispose() {
+          if (!filter) return;
+          wasm.notravo_tempo_filter_destroy(filter);
+          filter = 0;
+          boxes.delete(id);
+        },
+      });
+    },
+
+    createTapTempo() {
+      let estimator = wasm.notravo_tap_create();
+      const live = () => {
+        if (!estimator) throw new Error('notravo-core: the tap estimator was disposed');
+        return estimator;
+      };
+      const outcomes = ['accepted', 'started', 'bounce', 'refused'];
+      return Object.freeze({
+        tap(timeMs) {
+          const outcome = outcomes[wasm.notravo_tap_tap(live(), Number(timeMs))];
+          const pointer = wasm.notravo_tap_bpm_text(estimator);
+          return {
+            outcome,
+            bpmText: pointer === 0 ? null : takeTextBlock(pointer).texts[0],
+            taps: wasm.notravo_tap_count(estimator),
+          };
+        },
+        reset() {
+          wasm.notravo_tap_reset(live());
+        },
+        dispose() {
+          if (!estimator) return;
+          wasm.notravo_tap_destroy(estimator);
+          estimator = 0;
+        },
+      });
+    },
+  });
+}

@@ -1,0 +1,103 @@
+// The tempo box: an <input> guarded by the calculator's own filter, which runs
+// in the core module. The browser tells us of every edit twice: `beforeinput`
+// before it acts (there the filter saves the text and selection, as the
+// window's box does on a keystroke) and `input` after it has changed the text
+// (there the filter accepts the new text or puts the last accepted one back
+// with the saved selection). Typing, pasting, dropping, cutting, deleting and
+// undoing all arrive this way, from the keyboard, the context menu or the mouse.
+//
+// Which edits save first follows the window's box: a typed character, a paste,
+// a cut and an undo save; Backspace, Delete and redo do not, so a refused
+// deletion brings back the selection of the last saved edit.
+
+// Character codes that tell the filter what kind of edit is coming. Only
+// whether a code saves matters to it: 8 (backspace) does not, the others do.
+const kCharBackspace = 8;
+const kCharPaste = 22;
+const kCharCut = 24;
+const kCharUndo = 26;
+
+// The character code for an edit about to happen, or 0 when the edit arrives
+// without one (the Delete key, redo): then nothing is saved.
+function charCodeOf(event) {
+  const type = event.inputType;
+  if (type === 'historyUndo') return kCharUndo;
+  if (type === 'deleteByCut') return kCharCut;
+  if (type === 'historyRedo') return 0;
+  if (type.startsWith('delete')) {
+    return type.endsWith('Backward') ? kCharBackspace : 0;
+  }
+  if (type === 'insertText' && event.data) return event.data.codePointAt(0);
+  // Pastes, drops, replacements offered by the browser: text from elsewhere.
+  return kCharPaste;
+}
+
+// Binds the filter to `input`. `changed()` runs after every change of the
+// box's text has been judged, refused ones included, so the caller recomputes
+// from what the box shows. Returns `write(text)`, the page's own way to set the
+// tempo (scaling, tapping, the address), which passes the same filter.
+export function bindTempoBox(input, core, changed) {
+  const box = {
+    readText: () => input.value,
+    readSelection: () => ({ start: input.selectionStart ?? 0, end: input.selectionEnd ?? 0 }),
+    writeText: (text) => {
+      input.value = text;  // raises no input event, so this write is never judged again
+    },
+    writeSelection: ({ start, end }) => {
+      const length = input.value.length;
+      input.setSelectionRange(Math.min(start, length), Math.min(end, length), 'forward');
+    },
+    showCaret: () => {
+      // A focused input scrolls its caret into view when the selection is set;
+      // an unfocused one shows its start, where the caret is not looked for.
+    },
+    passOn: () => {
+      // The browser performs the edit itself once beforeinput returns.
+    },
+  };
+  const filter = core.createTempoFilter(box);
+
+  // A drag inside the box arrives as deleteByDrag, then insertFromDrop. The
+  // text before the drag is the one to come back if the drop is refused, so
+  // only the first of the pair saves.
+  let dragging = false;
+  // While an input method composes, the text holds unfinished characters;
+  // the edit is judged once, when the composition ends.
+  let composing = false;
+
+  input.addEventListener('beforeinput', (event) => {
+    if (composing) return;
+    if (event.inputType === 'insertFromDrop' && dragging) {
+      dragging = false;
+      return;
+    }
+    dragging = event.inputType === 'deleteByDrag';
+    const code = charCodeOf(event);
+    if (code !== 0) filter.onChar(code);
+  });
+  input.addEventListener('input', (event) => {
+    if (event.isComposing) return;
+    filter.onUpdate();
+    changed();
+  });
+  input.addEventListener('compositionstart', () => {
+    filter.onChar(kCharPaste);
+    composing = true;
+  });
+  input.addEventListener('compositionend', () => {
+    composing = false;
+    filter.onUpdate();
+    changed();
+  });
+  input.addEventListener('dragend', () => {
+    dragging = false;
+  });
+
+  return {
+    write(text) {
+      input.value = text;
+      filter.onUpdate();
+      changed();
+    },
+  };
+}

@@ -1,0 +1,90 @@
+// The numbers a person reads in the page equal the native program's, digit
+// for digit: tempos typed into the box, units clicked, rates chosen from the
+// list or typed into the other-rate field, against notravo-table (the native
+// build of the same core) asked at test time.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { clearTempo, press, readPage, setClipboard, startSession } from './harness.js';
+
+const kTable = process.env.NOTRAVO_TABLE ?? 'build/cli/notravo-table';
+const kUnits = ['ms', 'hz', 'samples'];
+
+function nativeTable(tempo, unit, rate) {
+  const json = execFileSync(kTable, [tempo, '--unit', unit, '--rate', rate, '--format', 'json'], {
+    encoding: 'utf8',
+  });
+  const rows = JSON.parse(json);
+  return {
+    status: ` Status: Beat lengths in ${unit} @ ${rows[0].bpm} BPM`,
+    results: rows.map((row) => row[unit]),
+  };
+}
+
+// Tempo texts as typed: plain, with exponents (d marks one too), leading
+// blank and point, halves that round up, tiny and huge.
+const kTempos = [
+  '120', '137.5', '99.999', '1.2e2', '2.5d3', '.5', '5.', ' 60', '0.01', '33.333333',
+  '72.3456789', '300', '1e-5', '1e15', '41.0625',
+];
+const kListRates = ['22050', '41100', '48000', '96000', '192000'];
+const kOtherRates = ['44100', '88200', '44100.5', '8e3'];
+
+let session;
+let page;
+before(async () => {
+  session = await startSession();
+  page = await session.open();
+});
+after(() => session?.done());
+
+async function chooseRate(rate) {
+  if (kListRates.includes(rate)) {
+    await page.select('#rate', rate);
+    return;
+  }
+  await page.select('#rate', 'other');
+  await page.click('#other-rate', { clickCount: 3 });
+  await page.keyboard.type(rate);
+  await page.keyboard.press('Enter');
+}
+
+// Plain numbers are typed key by key; a text whose beginning alone is no
+// number (an exponent, a leading point or blank) is pasted whole, since
+// typing it in order would be refused on the way, as in the window.
+async function enterTempo(tempo) {
+  await clearTempo(page);
+  if (/^\d+(\.\d*)?$/.test(tempo)) {
+    await page.keyboard.type(tempo);
+    return;
+  }
+  await setClipboard(page, tempo);
+  await press(page, 'Control+KeyV');
+}
+
+async function checkTempos(unit, rate) {
+  for (const tempo of kTempos) {
+    await enterTempo(tempo);
+    assert.equal((await readPage(page)).bpm, tempo);
+    const shown = await readPage(page);
+    const native = nativeTable(tempo, kUnits[unit], rate);
+    assert.equal(shown.status, native.status, `${tempo} ${kUnits[unit]} ${rate}`);
+    assert.deepEqual(shown.results, native.results, `${tempo} ${kUnits[unit]} ${rate}`);
+  }
+}
+
+test('milliseconds and hertz equal the native program', async () => {
+  for (const unit of [0, 1]) {
+    await page.click(`input[name="unit"][value="${unit}"]`);
+    await checkTempos(unit, '41100');
+  }
+});
+
+test('samples at every listed and several other rates equal the native program', async () => {
+  await page.click('input[name="unit"][value="2"]');
+  for (const rate of [...kListRates, ...kOtherRates]) {
+    await chooseRate(rate);
+    assert.equal((await readPage(page)).rateMessage, '');
+    await checkTempos(2, rate);
+  }
+});

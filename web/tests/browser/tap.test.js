@@ -1,0 +1,113 @@
+// Tap tempo in the page: timed taps as input events stamped with exact times
+// by the driver (the page reads each event's own time stamp), and the wiring
+// with real clicks and keys: the Tap button, the T key outside text fields,
+// the tempo written like typing, the status line counting the taps.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readPage, startSession } from './harness.js';
+
+let session;
+before(async () => {
+  session = await startSession();
+});
+after(() => session?.done());
+
+// Presses T at each of `times` (ms after a common start), each key event
+// stamped with its exact time. Returns what the page shows after each tap.
+async function tapAt(page, times) {
+  const client = await page.createCDPSession();
+  const start = Date.now() / 1000 + 1;
+  const seen = [];
+  for (const time of times) {
+    const timestamp = start + time / 1000;
+    const key = { key: 't', code: 'KeyT', windowsVirtualKeyCode: 84, timestamp };
+    await client.send('Input.dispatchKeyEvent', { type: 'keyDown', text: 't', ...key });
+    await client.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+    seen.push(await readPage(page));
+  }
+  await client.detach();
+  return seen;
+}
+
+const beats = (bpm, count, from = 0) => Array.from({ length: count }, (_, i) => from + (i * 60000) / bpm);
+
+// The browser coarsens event time stamps to 0.1 ms, so a tempo fitted from
+// taps stamped at exact times may land one hundredth off.
+const near = (shown, tempo) => Math.abs(Number(shown) - Number(tempo)) <= 0.011;
+
+test('timed taps: the estimate, its count and a new run after a pause', async (t) => {
+  const cases = [
+    // name, tap times, tempo shown, status ending
+    ['perfect taps at 120', beats(120, 8), '120.00', 'from 8 taps'],
+    ['perfect taps at 137.5', beats(137.5, 6), '137.50', 'from 6 taps'],
+    ['perfect taps at 40, no reset between 1.5 s beats', beats(40, 5), '40.00', 'from 5 taps'],
+    ['a 3 s pause after 90 starts a new run at 140', [...beats(90, 6), ...beats(140, 5, 5 * 666.667 + 3000)], '140.00', 'from 5 taps'],
+    ['a doubled tap 15 ms after a beat moves nothing', [0, 500, 1000, 1015, 1500, 2000], '120.00', 'from 5 taps'],
+  ];
+  for (const [name, times, tempo, ending] of cases) {
+    await t.test(name, async () => {
+      const page = await session.open('?unit=ms');
+      await page.focus('aria/Tap');
+      const seen = await tapAt(page, times);
+      const last = seen.at(-1);
+      assert.ok(near(last.bpm, tempo), `${last.bpm} for ${tempo}`);
+      assert.match(last.bpm, /^\d+\.\d\d$/);
+      assert.equal(last.status, ` Status: Beat lengths in ms @ ${last.bpm} BPM ${ending}`);
+      assert.ok(last.search.includes(`bpm=${last.bpm}`), last.search);
+      assert.ok(Math.abs(Number(last.results[6]) - 60000 / Number(tempo)) < 0.05, last.results[6]);
+      await page.close();
+    });
+  }
+});
+
+test('one tap shows nothing yet; two give a first estimate', async () => {
+  const page = await session.open();
+  await page.focus('aria/Tap');
+  // 1.5 s apart: 40 BPM, which a 0.1 ms coarser clock cannot move.
+  const [first, second] = await tapAt(page, [0, 1500]);
+  assert.equal(first.bpm, '');
+  assert.equal(first.status, ' Status: Tap again for a tempo (1 tap so far).');
+  assert.deepEqual(first.results, Array(27).fill(''));
+  assert.equal(second.bpm, '40.00');
+  assert.equal(second.status, ' Status: Beat lengths in ms @ 40.00 BPM from 2 taps');
+  await page.close();
+});
+
+// Real taps a hand apart: taps closer than 50 ms count as one bouncing tap.
+const pause = () => new Promise((resolve) => setTimeout(resolve, 300));
+
+test('real clicks on Tap and real T keys drive the results; T in a text field is typed', async () => {
+  const page = await session.open('?bpm=90&unit=hz');
+  await page.click('aria/Tap');
+  assert.equal((await readPage(page)).bpm, '90');
+  assert.match((await readPage(page)).status, /1 tap so far/);
+  await pause();
+  await page.click('aria/Tap');
+  let shown = await readPage(page);
+  assert.match(shown.bpm, /^\d+\.\d\d$/);
+  assert.match(shown.status, /^ Status: Beat lengths in hz @ \d+\.\d\d BPM from 2 taps$/);
+  assert.notEqual(shown.results[6], '1.50');
+  // The focus is on the button now: T taps.
+  await pause();
+  await page.keyboard.press('KeyT');
+  assert.match((await readPage(page)).status, /from 3 taps$/);
+  // Enter on the focused button taps too.
+  await pause();
+  await page.keyboard.press('Enter');
+  assert.match((await readPage(page)).status, /from 4 taps$/);
+  // In the tempo box T is a letter, refused by the filter: no tap.
+  await page.focus('#bpm');
+  const before = await readPage(page);
+  await pause();
+  await page.keyboard.press('KeyT');
+  shown = await readPage(page);
+  assert.equal(shown.bpm, before.bpm);
+  assert.deepEqual(shown.results, before.results);
+  assert.doesNotMatch(shown.status, /taps/);
+  // On a unit button T taps.
+  await page.focus('input[name="unit"][value="1"]');
+  await pause();
+  await page.keyboard.press('KeyT');
+  assert.match((await readPage(page)).status, /from 5 taps$/);
+  await page.close();
+});

@@ -1,0 +1,318 @@
+// The page's core (notravo-core.js over notravo-core.wasm, as built into the
+// site) against the native build: every text it computes must equal the
+// native program's, byte for byte. The native answers come from
+// core_reference at test time, so nothing expected is typed twice.
+//
+// Environment: NOTRAVO_WEB_DIR (the built site), NOTRAVO_CORE_REFERENCE (the
+// native program).
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { before, describe, test } from 'node:test';
+
+const webDir = process.env.NOTRAVO_WEB_DIR;
+const referenceProgram = process.env.NOTRAVO_CORE_REFERENCE;
+assert.ok(webDir && referenceProgram, 'NOTRAVO_WEB_DIR and NOTRAVO_CORE_REFERENCE must be set');
+
+const { loadNotravoCore } = await import(pathToFileURL(join(webDir, 'notravo-core.js')));
+const wasmBytes = readFileSync(join(webDir, 'notravo-core.wasm'));
+
+const hex = (text) => Buffer.from(text, 'utf8').toString('hex') || '-';
+
+// One native run answers all requests: one line each, in order.
+function askNative(requests) {
+  const output = execFileSync(referenceProgram, {
+    input: requests.join('\n') + '\n',
+    maxBuffer: 1 << 28,
+  }).toString('utf8');
+  const lines = output.split('\n');
+  assert.equal(lines.pop(), '', 'the reference ends each answer with a line feed');
+  assert.equal(lines.length, requests.length, 'one native answer per request');
+  return lines;
+}
+
+// Tempo texts: the grammar's corners, the Parts' examples, range ends, long
+// digit strings and texts no number begins.
+const tempoTexts = [
+  '120', '120.0', '1.2e2', '1.2d2', '1.2D2', '1.2E+2', '12000e-2', '  120', '\t\n\v\f\r120',
+  '120 beats', '120abc', '1.2e', '1.2e+', '1.2d-', '99.999', '1.6', '1.8', '8', '100.555',
+  '0.008', '0.01', '.5', '5.', '-.5', '+.5', '+120',
+  '', ' ', '.', '-', '+', 'abc', '0', '0.0', '-0', '-5', '0e999', '0x10', 'inf', 'nan',
+  'infinity', '1,5', '1.2.3', '1+2', '- 5', 'e5',
+  '1e308', '1e309', '1.7976931348623157e308', '1.7976931348623159e308', '1e-307', '1e-308',
+  '2.2250738585072014e-308', '4.9e-324', '1e-400', '1e-10', '1e6', '1e15', '1e20', '1e100',
+  '1e124', '1e300',
+  '1' + '0'.repeat(400),
+  '0.' + '0'.repeat(320) + '1',
+  '120.' + '0'.repeat(1000) + '1',
+  '0.' + '9'.repeat(800),
+  '123456789012345678901234567890.123456789',
+  '2.50000000000000000000000000000000000000001',
+  '１２０', '120€', 'é',
+];
+const rateTexts = ['', '41100', '48000', '44100', '22050', '96000', '192000', '0', '-48000',
+  'abc', ' 96000', '44 100', '44,1k', '1e-300', '1e400', '88200.5'];
+const units = [0, 1, 2, -1, 3];
+
+describe('the web module computes what the native core computes', () => {
+  let core;
+  before(async () => {
+    core = await loadNotravoCore(wasmBytes);
+  });
+
+  test('computeBeatTimes over tempos, rates and units', () => {
+    const cases = [];
+    for (const tempo of tempoTexts) {
+      for (const rate of rateTexts) {
+        for (const unit of units) cases.push({ tempo, rate, unit });
+      }
+    }
+    const answers = askNative(cases.map(({ tempo, rate, unit }) =>
+      `C ${hex(tempo)} ${hex(rate)} ${unit}`));
+    let compared = 0;
+    cases.forEach(({ tempo, rate, unit }, i) => {
+      const [status, has, ...results] = answers[i].split('\t');
+      const got = core.computeBeatTimes(tempo, rate, unit);
+      const label = `tempo ${JSON.stringify(tempo.slice(0, 40))} rate ${JSON.stringify(rate)} unit ${unit}`;
+      assert.equal(got.status, status, label);
+      assert.equal(got.hasResults, has === '1', label);
+      assert.deepEqual(got.results, results, label);
+      if (got.hasResults) assert.equal(got.results.length, 27, label);
+      compared += 1;
+    });
+    assert.equal(compared, tempoTexts.length * rateTexts.length * units.length);
+  });
+
+  test('isCompleteNumber, readNumber and scaleTempoText over the same texts', () => {
+    const texts = [...tempoTexts, ...rateTexts, '1e', '1e+2', '5.e3', '1d5', '1D5', '-2147483649',
+      ' 5', '5 ', '0e-999', '1e30', '1e309 ', '0.25', '0.21', '120.25'];
+    const answers = askNative(texts.map((text) => `N ${hex(text)}`));
+    const bits = new DataView(new ArrayBuffer(8));
+    texts.forEach((text, i) => {
+      const [complete, readBits, doubled, halved] = answers[i].split('\t');
+      const label = JSON.stringify(text.slice(0, 40));
+      assert.equal(core.isCompleteNumber(text), complete === '1', `isCompleteNumber ${label}`);
+      bits.setFloat64(0, core.readNumber(text));
+      assert.equal(bits.getBigUint64(0).toString(16).padStart(16, '0'), readBits,
+        `readNumber ${label}`);
+      assert.equal(core.scaleTempoText(text, 2), doubled === '-' ? null : doubled, `x 2 ${label}`);
+      assert.equal(core.scaleTempoText(text, 0.5), halved === '-' ? null : halved, `/ 2 ${label}`);
+    });
+  });
+
+  test('the Parts\' own figures come out of the module', () => {
+    const at120 = core.computeBeatTimes('120', '48000', 2);
+    assert.equal(at120.status, ' Status: Beat lengths in samples @ 120.00 BPM');
+    assert.equal(at120.results[1], '72000.07');  // dotted half: six-decimal factor
+    assert.equal(core.computeBeatTimes('120', '41100', 2).results[23], '428.12');
+    assert.equal(core.computeBeatTimes('120', '', 0).results[21], '15.63');
+    assert.equal(core.computeBeatTimes('120', '', -1).status,
+      ' Status: Beat lengths in  @ 120.00 BPM');
+    assert.deepEqual(core.computeBeatTimes('abc', '', 0),
+      { status: ' Status: Please enter number above 0.', hasResults: false, results: [] });
+    assert.equal(core.scaleTempoText('0.01', 0.5), '0.01');
+    assert.equal(core.scaleTempoText('', 2), null);
+  });
+
+  test('a text far longer than any earlier one still crosses whole', () => {
+    // Grows the module's argument area and its memory between calls.
+    const huge = '1' + '0'.repeat(2_000_000);
+    assert.equal(core.isCompleteNumber(huge), false);
+    assert.equal(core.readNumber(huge), Infinity);
+    assert.equal(core.computeBeatTimes('120', '48000', 0).results[6], '500.00');
+    assert.equal(core.isCompleteNumber('0.' + '0'.repeat(2_000_000) + '5'), false);
+  });
+});
+
+// A single-line edit box in memory that behaves as a browser's text field
+// does for the filter: a character replaces the selection, Backspace and
+// Delete remove the selection or one character, paste, cut and undo arrive
+// as the edit box's control codes, and every change of the text, the
+// filter's own writes included, calls onUpdate at once. Positions count
+// UTF-16 code units, as a browser's selectionStart does.
+class FakeBox {
+  constructor(core) {
+    this.text = '';
+    this.selection = { start: 0, end: 0 };
+    this.undo = '';
+    this.clipboard = '';
+    this.caretShown = 0;
+    this.textReads = 0;
+    this.passedOn = false;
+    this.filter = core.createTempoFilter({
+      readText: () => {
+        this.textReads += 1;
+        return this.text;
+      },
+      readSelection: () => ({ ...this.selection }),
+      writeText: (text) => this.write(text),
+      writeSelection: ({ start, end }) => {
+        this.selection = { start: Math.min(start, this.text.length),
+          end: Math.min(end, this.text.length) };
+      },
+      showCaret: () => { this.caretShown += 1; },
+      passOn: () => { this.passedOn = true; },
+    });
+  }
+
+  char(code) {
+    this.passedOn = false;
+    this.filter.onChar(code);
+    if (this.passedOn) this.act(code);
+  }
+  type(text) { for (const c of text) this.char(c.codePointAt(0)); }
+  paste(text) { this.clipboard = text; this.char(22); }
+  write(text) {  // the page's own write (x 2, / 2), also the filter's restoring write
+    this.undo = '';
+    this.change(text, { start: 0, end: 0 });
+  }
+  caret(position) { this.selection = { start: position, end: position }; }
+  select(start, end) { this.selection = { start, end }; }
+  deleteKey() {
+    if (this.selection.start === this.selection.end) {
+      if (this.selection.end === this.text.length) return;
+      this.selection.end += 1;
+    }
+    this.replaceSelection('');
+  }
+
+  act(code) {
+    const { start, end } = this.selection;
+    switch (code) {
+      case 8:
+        if (start === end && start === 0) return;
+        if (start === end) this.selection.start = start - 1;
+        this.replaceSelection('');
+        return;
+      case 24:
+        if (start === end) return;
+        this.clipboard = this.text.slice(start, end);
+        this.replaceSelection('');
+        return;
+      case 22:
+        this.replaceSelection(this.clipboard);
+        return;
+      case 26: {
+        const previous = this.undo;
+        this.undo = this.text;
+        this.change(previous, { start: 0, end: previous.length });
+        return;
+      }
+      default:
+        if (code >= 32) this.replaceSelection(String.fromCodePoint(code));
+    }
+  }
+  replaceSelection(insert) {
+    const { start, end } = this.selection;
+    this.undo = this.text;
+    this.change(this.text.slice(0, start) + insert + this.text.slice(end),
+      { start: start + insert.length, end: start + insert.length });
+  }
+  change(text, selection) {
+    this.text = text;
+    this.selection = selection;
+    this.filter.onUpdate();
+  }
+}
+
+describe('the tempo box\'s filter runs inside the module', () => {
+  let core;
+  before(async () => {
+    core = await loadNotravoCore(wasmBytes);
+  });
+
+  test('keystrokes, pastes and deletions: accepted or undone with text and selection', () => {
+    const stories = [
+      ['typing into the empty box', (b) => b.type('125'), '125', [3, 3]],
+      ['lone minus refused', (b) => b.type('-'), '', [0, 0]],
+      ['lone point refused', (b) => b.type('.'), '', [0, 0]],
+      ['minus typed in front of digits', (b) => { b.type('5'); b.caret(0); b.type('-'); }, '-5', [1, 1]],
+      ['exponent letter at the end refused', (b) => b.type('12e'), '12', [2, 2]],
+      ['d between digits is an exponent', (b) => { b.type('12'); b.caret(1); b.type('d'); }, '1d2', [2, 2]],
+      ['9 after 1e30 overflows',
+        (b) => { b.type('130'); b.caret(1); b.type('e'); b.caret(4); b.type('9'); }, '1e30', [4, 4]],
+      ['1e-308 is below the normal range', (b) => { b.paste('1e-307'); b.select(5, 6); b.type('8'); },
+        '1e-307', [5, 6]],
+      ['white space after refused', (b) => b.type('5 '), '5', [1, 1]],
+      ['letter over a whole selection keeps it selected',
+        (b) => { b.type('120'); b.select(0, 3); b.type('x'); }, '120', [0, 3]],
+      ['paste with words refused, selection kept',
+        (b) => { b.type('120'); b.select(1, 3); b.paste('12 beats'); }, '120', [1, 3]],
+      ['paste of a number over a selection', (b) => { b.type('120'); b.select(0, 3); b.paste('140'); },
+        '140', [3, 3]],
+      ['full-width digits are not digits', (b) => { b.type('12'); b.paste('３'); }, '12', [2, 2]],
+      ['a pasted non-ASCII sign refused', (b) => { b.type('1'); b.caret(0); b.paste('−'); }, '1', [0, 0]],
+      ['backspace restores the selection of the last saved keystroke',
+        (b) => { b.type('15'); b.caret(1); b.type('e'); b.caret(3); b.char(8); }, '1e5', [1, 1]],
+      ['delete key refused the same way',
+        (b) => { b.type('15'); b.caret(1); b.type('e'); b.caret(2); b.deleteKey(); }, '1e5', [1, 1]],
+      ['cut leaving a lone sign refused',
+        (b) => { b.type('5'); b.caret(0); b.type('-'); b.select(1, 2); b.char(24); }, '-5', [1, 2]],
+      ['undo back to an accepted text', (b) => { b.type('56'); b.char(26); }, '5', [0, 1]],
+      ['the page\'s own write of a number', (b) => { b.type('120'); b.write('240.00'); },
+        '240.00', [0, 0]],
+      ['the page\'s own write of a non-number replaced at once',
+        (b) => { b.type('120'); b.caret(1); b.type('3'); b.write('inf'); }, '1320', [1, 1]],
+    ];
+    for (const [name, act, text, [start, end]] of stories) {
+      const box = new FakeBox(core);
+      act(box);
+      assert.equal(box.text, text, name);
+      assert.deepEqual(box.selection, { start, end }, name);
+      box.filter.dispose();
+    }
+  });
+
+  test('a refused change shows the caret; the restoring write is not examined again', () => {
+    const box = new FakeBox(core);
+    box.type('12');
+    box.textReads = 0;
+    box.type('x');  // one read to save, one to examine, none for the restoring write
+    assert.equal(box.text, '12');
+    assert.equal(box.textReads, 2);
+    assert.equal(box.caretShown, 1);
+  });
+
+  test('selections past 65535 code units come back whole', () => {
+    const box = new FakeBox(core);
+    const long = '0.' + '1'.repeat(70000);
+    box.paste(long);
+    box.caret(68000);
+    box.type('x');
+    assert.equal(box.text, long);
+    assert.deepEqual(box.selection, { start: 68000, end: 68000 });
+  });
+
+  test('two boxes keep their own last accepted texts', () => {
+    const first = new FakeBox(core);
+    const second = new FakeBox(core);
+    first.type('12');
+    second.type('7.5');
+    first.type('e');
+    second.type('-');
+    assert.equal(first.text, '12');
+    assert.equal(second.text, '7.5');
+    first.filter.dispose();
+    second.type('0');
+    assert.equal(second.text, '7.50');
+    assert.throws(() => first.filter.onUpdate(), /disposed/);
+  });
+});
+
+describe('texts.js, the window\'s texts for the page', () => {
+  test('the 27 notes fill the 3 by 9 grid column by column, in table order', async () => {
+    const texts = await import(pathToFileURL(join(webDir, 'texts.js')));
+    assert.equal(texts.notes.length, 27);
+    texts.notes.forEach((note, i) => {
+      assert.deepEqual([note.column, note.row], [Math.floor(i / 9) + 1, (i % 9) + 1], note.name);
+    });
+    assert.equal(texts.notes[4].name, 'dotted quarter note');
+    assert.equal(texts.notes[21].caption, ' 128 ');
+    assert.deepEqual(texts.units, ['milliseconds', 'hertz', 'samples']);
+    assert.deepEqual(texts.sampleRates, ['22050', '41100', '48000', '96000', '192000']);
+    assert.equal(texts.initialStatus, ' Status:');
+    assert.equal(texts.title, `Notravo v${texts.version}`);
+  });
+});

@@ -1,0 +1,95 @@
+// What the page's script calls: the core's recalculation, tempo scaling and
+// number reading, and the tempo box's filter, as plain functions over linear
+// memory. notravo-core.js wraps them; nothing here computes on its own.
+//
+// Texts come in as (pointer, byte length) of UTF-8 the script wrote into
+// memory it got from notravo_alloc; texts go out as a text block
+// (text_block.h) the script frees with notravo_free.
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "controls/numeric_edit.h"
+#include "core/beat_times.h"
+#include "core/number_text.h"
+#include "script_box.h"
+#include "text_block.h"
+
+namespace {
+
+std::string_view Text(const char* data, std::size_t length) {
+  return length == 0 ? std::string_view() : std::string_view(data, length);
+}
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((export_name("notravo_alloc"))) void* notravo_alloc(std::size_t size) {
+  return std::malloc(size == 0 ? 1 : size);
+}
+
+__attribute__((export_name("notravo_free"))) void notravo_free(void* block) {
+  std::free(block);
+}
+
+// Flags 1 when the results are to be shown; the texts are the status line,
+// then the 27 results in note-table order (empty when flags is 0).
+__attribute__((export_name("notravo_compute_beat_times"))) std::uint32_t*
+notravo_compute_beat_times(const char* tempo, std::size_t tempoLength, const char* rate,
+                           std::size_t rateLength, int unit) {
+  const notravo::BeatTimes times =
+      notravo::ComputeBeatTimes(Text(tempo, tempoLength), Text(rate, rateLength), unit);
+  std::array<std::string, 1 + notravo::kNoteValueTable.size()> texts;
+  texts[0] = times.strStatus;
+  if (times.bHasResults) {
+    for (std::size_t i = 0; i < times.strResults.size(); ++i) texts[1 + i] = times.strResults[i];
+  }
+  return notravo::web::NewTextBlock(times.bHasResults ? 1 : 0, texts);
+}
+
+// A block of one text, the scaled tempo, or null when the tempo is not a
+// number above 0 (the box is then left alone).
+__attribute__((export_name("notravo_scale_tempo_text"))) std::uint32_t* notravo_scale_tempo_text(
+    const char* tempo, std::size_t tempoLength, double scale) {
+  const std::optional<std::string> scaled =
+      notravo::ScaleTempoText(Text(tempo, tempoLength), scale);
+  if (!scaled) return nullptr;
+  return notravo::web::NewTextBlock(0, std::span(&*scaled, 1));
+}
+
+__attribute__((export_name("notravo_is_complete_number"))) int notravo_is_complete_number(
+    const char* text, std::size_t length) {
+  return notravo::IsCompleteNumber(Text(text, length), notravo::kRealNumber) ? 1 : 0;
+}
+
+__attribute__((export_name("notravo_read_number"))) double notravo_read_number(const char* text,
+                                                                               std::size_t length) {
+  return notravo::ReadNumber(Text(text, length));
+}
+
+// A filter for the script's box number boxId, bound at once (the box must be
+// empty, as the filter's last accepted text is).
+__attribute__((export_name("notravo_tempo_filter_create"))) notravo::web::ScriptTempoFilter*
+notravo_tempo_filter_create(std::uint32_t boxId) {
+  return new notravo::web::ScriptTempoFilter(boxId);
+}
+
+__attribute__((export_name("notravo_tempo_filter_destroy"))) void notravo_tempo_filter_destroy(
+    notravo::web::ScriptTempoFilter* filter) {
+  delete filter;
+}
+
+__attribute__((export_name("notravo_tempo_filter_on_char"))) void notravo_tempo_filter_on_char(
+    notravo::web::ScriptTempoFilter* filter, unsigned code) {
+  filter->filter.OnChar(code);
+}
+
+__attribute__((export_name("notravo_tempo_filter_on_update"))) void notravo_tempo_filter_on_update(
+    notravo::web::ScriptTempoFilter* filter) {
+  filter->filter.OnUpdate();
+}
+
+}  // extern "C"
