@@ -10,8 +10,8 @@
 
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "wasm32")
   # The sources of the core and the filter come from their own targets, so
-  # there is one list of them; they are compiled straight into the module (no
-  # static library: Debian's ar cannot index clang 22's LTO objects).
+  # there is one list of them; they are compiled straight into the module, so
+  # no archive tool of the build machine has to read clang 22's LTO objects.
   set(notravo_wasm_sources
     web/wasm/exports.cpp
     web/wasm/script_box.cpp

@@ -108,25 +108,27 @@ export async function loadNotravoCore(source) {
   memory = wasm.memory;
   wasm._initialize();
 
-  // Arguments go through one scratch area, grown as needed and kept; texts
-  // are written one after another and passed as (pointer, byte length).
-  let scratch = 0;
-  let scratchSize = 0;
+  // Arguments go through one scratch area kept for the module's life; texts
+  // are written one after another (at most 3 UTF-8 bytes per UTF-16 unit) and
+  // passed as (pointer, byte length). A text too long for it (a huge paste)
+  // gets memory of its own for that one call.
+  const scratchSize = 4096;
+  const scratch = wasm.notravo_alloc(scratchSize);
   const withTexts = (texts, call) => {
-    const need = texts.reduce((sum, text) => sum + text.length * 3, 0) || 1;
-    if (need > scratchSize) {
-      if (scratch) wasm.notravo_free(scratch);
-      scratch = wasm.notravo_alloc(need);
-      scratchSize = need;
+    const need = texts.reduce((sum, text) => sum + text.length * 3, 0);
+    const area = need > scratchSize ? wasm.notravo_alloc(need) : scratch;
+    try {
+      const args = [];
+      let offset = area;
+      for (const text of texts) {
+        const { written } = encoder.encodeInto(text, bytesAt(offset, text.length * 3));
+        args.push(offset, written);
+        offset += written;
+      }
+      return call(...args);
+    } finally {
+      if (area !== scratch) wasm.notravo_free(area);
     }
-    const args = [];
-    let offset = scratch;
-    for (const text of texts) {
-      const { written } = encoder.encodeInto(text, bytesAt(offset, text.length * 3));
-      args.push(offset, written);
-      offset += written;
-    }
-    return call(...args);
   };
 
   // Reads and frees a text block: flags, count, count byte lengths, bytes.
