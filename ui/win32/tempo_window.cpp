@@ -13,6 +13,17 @@
 #include "ui/win32/win32_template.h"
 
 namespace notravo::win32 {
+
+// The window's behaviour takes notifications in the platform's own codes, as
+// WM_COMMAND carries them: its names must stand for Windows' values.
+static_assert(kButtonClicked == BN_CLICKED);
+static_assert(kListSelectionChanged == CBN_SELCHANGE);
+static_assert(kListEditChanged == CBN_EDITCHANGE);
+static_assert(kListClosedUp == CBN_CLOSEUP);
+static_assert(kListSelectionCancelled == CBN_SELENDCANCEL);
+static_assert(kEditChanged == EN_CHANGE);
+static_assert(kMenuCommand == 0, "a menu's WM_COMMAND carries code 0");
+
 namespace {
 
 // A modal run of our own, as the framework's: the owner is disabled, each
@@ -216,7 +227,7 @@ class TempoWindow final : public ITempoDlgHost {
     m_bpm = std::make_unique<NumericEditBinding>(GetDlgItem(m_hwnd, nId), filter);
   }
   void RunAboutBox() override { AboutBox(m_instance, m_hwnd, m_hooks).Run(); }
-  [[noreturn]] void ExitProcess(int nStatus) override { std::exit(nStatus); }
+  [[noreturn]] void EndProcess(int nStatus) override { std::exit(nStatus); }
 
  private:
   bool EnsureToolTip() {
