@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "controls/win32/numeric_edit_binding.h"
@@ -103,12 +105,19 @@ void CenterOverOwner(HWND window, HWND owner) {
   SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+struct IconDestroyer {
+  void operator()(HICON icon) const { DestroyIcon(icon); }
+};
+using UniqueIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDestroyer>;
+
 // An icon resource at a system metric's size, so the 16-pixel image drawn for
-// captions is used there rather than the large one shrunk.
-HICON LoadIconSized(HINSTANCE instance, int nIconId, int cxMetric, int cyMetric) {
-  return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(nIconId), IMAGE_ICON,
-                                       GetSystemMetrics(cxMetric), GetSystemMetrics(cyMetric),
-                                       LR_DEFAULTCOLOR));
+// captions is used there rather than the large one shrunk. Not shared (a
+// shared icon is the first size loaded, whatever size is asked), so it is
+// ours to destroy.
+UniqueIcon LoadIconSized(HINSTANCE instance, int nIconId, int cxMetric, int cyMetric) {
+  return UniqueIcon(static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(nIconId), IMAGE_ICON,
+                                                  GetSystemMetrics(cxMetric),
+                                                  GetSystemMetrics(cyMetric), LR_DEFAULTCOLOR)));
 }
 
 // Adds a tool, trying the tool-info size that version 5 of the common controls
@@ -187,9 +196,14 @@ class TempoWindow final : public ITempoDlgHost {
   TempoWindow(HINSTANCE instance, const WindowHooks& hooks)
       : m_instance(instance), m_hooks(hooks) {}
 
+  // The window is destroyed before the icons it shows.
   int Run() {
     HWND dialog = CreateFromTemplate(m_instance, TempoDialogTemplate(), nullptr, &Proc, this);
-    if (dialog == nullptr) return -1;
+    if (dialog == nullptr) return kWindowNotCreated;
+    if (m_startFailure != 0) {
+      DestroyWindow(dialog);
+      return m_startFailure;
+    }
     return RunModalLoop(dialog, nullptr, m_run, [this](MSG& msg) { PreTranslateMessage(msg); });
   }
 
@@ -215,16 +229,19 @@ class TempoWindow final : public ITempoDlgHost {
   }
   void SetWindowIcon(int nIconId) override {
     m_icon = LoadIconSized(m_instance, nIconId, SM_CXICON, SM_CYICON);
-    HICON smallIcon = LoadIconSized(m_instance, nIconId, SM_CXSMICON, SM_CYSMICON);
-    SendMessageW(m_hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
-    SendMessageW(m_hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+    m_smallIcon = LoadIconSized(m_instance, nIconId, SM_CXSMICON, SM_CYSMICON);
+    SendMessageW(m_hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon.get()));
+    SendMessageW(m_hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon.get()));
   }
   void SetButtonImage(int nId, int nIconId) override {
     HICON icon = LoadIconW(m_instance, MAKEINTRESOURCEW(nIconId));
     SendDlgItemMessageW(m_hwnd, nId, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
   }
+  // Without its filter the tempo box would take any text: the window does not
+  // start (Run ends it before it shows).
   void BindNumericEdit(int nId, CNumericEdit& filter) override {
-    m_bpm = std::make_unique<NumericEditBinding>(GetDlgItem(m_hwnd, nId), filter);
+    m_bpm = NumericEditBinding::Attach(GetDlgItem(m_hwnd, nId), filter, m_hooks.setWindowSubclass);
+    if (!m_bpm) m_startFailure = kFilterNotAttached;
   }
   void RunAboutBox() override { AboutBox(m_instance, m_hwnd, m_hooks).Run(); }
   [[noreturn]] void EndProcess(int nStatus) override { std::exit(nStatus); }
@@ -320,7 +337,7 @@ class TempoWindow final : public ITempoDlgHost {
         PaintIcon();
         return TRUE;
       case WM_QUERYDRAGICON:
-        return reinterpret_cast<INT_PTR>(m_icon);
+        return reinterpret_cast<INT_PTR>(m_icon.get());
       default:
         return FALSE;
     }
@@ -333,7 +350,7 @@ class TempoWindow final : public ITempoDlgHost {
     const int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
     RECT client;
     GetClientRect(m_hwnd, &client);
-    DrawIcon(dc, (client.right - cx + 1) / 2, (client.bottom - cy + 1) / 2, m_icon);
+    DrawIcon(dc, (client.right - cx + 1) / 2, (client.bottom - cy + 1) / 2, m_icon.get());
     EndPaint(m_hwnd, &paint);
   }
 
@@ -349,6 +366,7 @@ class TempoWindow final : public ITempoDlgHost {
         self->m_droppedList = combo.hwndList;
       }
       self->m_dlg.OnInitDialog();
+      if (self->m_startFailure != 0) return TRUE;
       self->AddResultTips();
       if (self->m_hooks.onInitialised) self->m_hooks.onInitialised(hwnd);
       return TRUE;  // the first tab stop, the tempo box, takes the focus
@@ -362,7 +380,9 @@ class TempoWindow final : public ITempoDlgHost {
   HWND m_hwnd = nullptr;
   HWND m_tooltip = nullptr;
   HWND m_droppedList = nullptr;
-  HICON m_icon = nullptr;
+  UniqueIcon m_icon;
+  UniqueIcon m_smallIcon;
+  int m_startFailure = 0;  // kFilterNotAttached once the filter could not be attached
   std::wstring m_tipText;  // the text a tip shows, alive while it shows
   std::unique_ptr<NumericEditBinding> m_bpm;
   ModalRun m_run;
@@ -370,6 +390,17 @@ class TempoWindow final : public ITempoDlgHost {
 };
 
 }  // namespace
+
+const wchar_t* StartFailureMessage(int result) {
+  switch (result) {
+    case kWindowNotCreated:
+      return L"The calculator window could not be created.";
+    case kFilterNotAttached:
+      return L"The tempo box could not be set up to check its input.";
+    default:
+      return nullptr;
+  }
+}
 
 int RunTempoDialog(HINSTANCE instance, const WindowHooks& hooks) {
   INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
