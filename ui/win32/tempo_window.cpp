@@ -12,7 +12,8 @@
 #include "controls/win32/wide_text.h"
 #include "ui/resource.h"
 #include "ui/tempo_template.h"
-#include "ui/win32/win32_template.h"
+#include "ui/win32/dialog_object.h"
+#include "ui/work_area.h"
 
 namespace notravo::win32 {
 
@@ -60,13 +61,6 @@ int RunModalLoop(HWND dialog, HWND owner, ModalRun& run, PreTranslate preTransla
   return run.nResult;
 }
 
-HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& description, HWND owner,
-                        DLGPROC proc, void* self) {
-  const std::vector<WORD> dlgTemplate = BuildDialogTemplate(description);
-  return CreateDialogIndirectParamW(instance, reinterpret_cast<LPCDLGTEMPLATEW>(dlgTemplate.data()),
-                                    owner, proc, reinterpret_cast<LPARAM>(self));
-}
-
 bool NoModifiers() {
   return GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
 }
@@ -95,14 +89,11 @@ void CenterOverOwner(HWND window, HWND owner) {
   GetWindowRect(window, &self);
   GetWindowRect(owner, &around);
   const RECT work = WorkAreaOf(owner);
-  const LONG width = self.right - self.left, height = self.bottom - self.top;
-  LONG x = (around.left + around.right - width) / 2;
-  LONG y = (around.top + around.bottom - height) / 2;
-  if (x + width > work.right) x = work.right - width;
-  if (y + height > work.bottom) y = work.bottom - height;
-  if (x < work.left) x = work.left;
-  if (y < work.top) y = work.top;
-  SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const int width = self.right - self.left, height = self.bottom - self.top;
+  const ScreenPoint at = KeepInWorkArea(
+      {(around.left + around.right - width) / 2, (around.top + around.bottom - height) / 2}, width,
+      height, {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 struct IconDestroyer {
@@ -149,13 +140,13 @@ bool IsTextCut(HWND edit) {
   return extent.cx > room.right - room.left;
 }
 
-class AboutBox {
+class AboutBox final : public DialogObject {
  public:
   AboutBox(HINSTANCE instance, HWND owner, const WindowHooks& hooks)
       : m_instance(instance), m_owner(owner), m_hooks(hooks) {}
 
   int Run() {
-    HWND dialog = CreateFromTemplate(m_instance, AboutDialogTemplate(), m_owner, &Proc, this);
+    HWND dialog = Create(m_instance, AboutDialogTemplate(), m_owner);
     if (dialog == nullptr) return -1;
     return RunModalLoop(dialog, m_owner, m_run, [&](MSG& msg) {
       if (msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && NoModifiers() &&
@@ -167,19 +158,16 @@ class AboutBox {
   }
 
  private:
-  static INT_PTR CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-      auto* self = reinterpret_cast<AboutBox*>(lParam);
-      SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
-      CenterOverOwner(hwnd, self->m_owner);
-      if (self->m_hooks.onAboutInitialised) self->m_hooks.onAboutInitialised(hwnd);
-      return TRUE;
-    }
-    auto* self = reinterpret_cast<AboutBox*>(GetWindowLongPtrW(hwnd, DWLP_USER));
-    if (self != nullptr && message == WM_COMMAND &&
-        (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-      self->m_run.bEnded = true;
-      self->m_run.nResult = LOWORD(wParam);
+  INT_PTR OnInitDialog() override {
+    CenterOverOwner(m_hwnd, m_owner);
+    if (m_hooks.onAboutInitialised) m_hooks.onAboutInitialised(m_hwnd);
+    return TRUE;
+  }
+
+  INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM) override {
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+      m_run.bEnded = true;
+      m_run.nResult = LOWORD(wParam);
       return TRUE;
     }
     return FALSE;
@@ -191,14 +179,14 @@ class AboutBox {
   ModalRun m_run;
 };
 
-class TempoWindow final : public ITempoDlgHost {
+class TempoWindow final : public ITempoDlgHost, public DialogObject {
  public:
   TempoWindow(HINSTANCE instance, const WindowHooks& hooks)
       : m_instance(instance), m_hooks(hooks) {}
 
   // The window is destroyed before the icons it shows.
   int Run() {
-    HWND dialog = CreateFromTemplate(m_instance, TempoDialogTemplate(), nullptr, &Proc, this);
+    HWND dialog = Create(m_instance, TempoDialogTemplate(), nullptr);
     if (dialog == nullptr) return kWindowNotCreated;
     if (m_startFailure != 0) {
       DestroyWindow(dialog);
@@ -290,7 +278,7 @@ class TempoWindow final : public ITempoDlgHost {
     }
   }
 
-  INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
       case WM_COMMAND: {
         const int id = LOWORD(wParam);
@@ -354,30 +342,20 @@ class TempoWindow final : public ITempoDlgHost {
     EndPaint(m_hwnd, &paint);
   }
 
-  static INT_PTR CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-      auto* self = reinterpret_cast<TempoWindow*>(lParam);
-      SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
-      self->m_hwnd = hwnd;
-      // The sample-rate list's dropped part is a window of its own, made with the list.
-      COMBOBOXINFO combo{};
-      combo.cbSize = sizeof combo;
-      if (GetComboBoxInfo(GetDlgItem(hwnd, IDC_SAMPLERATE), &combo)) {
-        self->m_droppedList = combo.hwndList;
-      }
-      self->m_dlg.OnInitDialog();
-      if (self->m_startFailure != 0) return TRUE;
-      self->AddResultTips();
-      if (self->m_hooks.onInitialised) self->m_hooks.onInitialised(hwnd);
-      return TRUE;  // the first tab stop, the tempo box, takes the focus
-    }
-    auto* self = reinterpret_cast<TempoWindow*>(GetWindowLongPtrW(hwnd, DWLP_USER));
-    return self != nullptr ? self->OnMessage(message, wParam, lParam) : FALSE;
+  INT_PTR OnInitDialog() override {
+    // The sample-rate list's dropped part is a window of its own, made with the list.
+    COMBOBOXINFO combo{};
+    combo.cbSize = sizeof combo;
+    if (GetComboBoxInfo(GetDlgItem(m_hwnd, IDC_SAMPLERATE), &combo)) m_droppedList = combo.hwndList;
+    m_dlg.OnInitDialog();
+    if (m_startFailure != 0) return TRUE;
+    AddResultTips();
+    if (m_hooks.onInitialised) m_hooks.onInitialised(m_hwnd);
+    return TRUE;  // the first tab stop, the tempo box, takes the focus
   }
 
   HINSTANCE m_instance;
   const WindowHooks& m_hooks;
-  HWND m_hwnd = nullptr;
   HWND m_tooltip = nullptr;
   HWND m_droppedList = nullptr;
   UniqueIcon m_icon;
