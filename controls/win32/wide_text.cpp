@@ -9,13 +9,6 @@ namespace {
 // bytes of UTF-8, a byte at most one UTF-16 unit.
 constexpr std::size_t kMaxPiece = INT_MAX / 4;
 
-int PlatformWiden(const char* utf8, int size, wchar_t* out, int capacity) {
-  return MultiByteToWideChar(CP_UTF8, 0, utf8, size, out, capacity);
-}
-int PlatformNarrow(const wchar_t* utf16, int size, char* out, int capacity) {
-  return WideCharToMultiByte(CP_UTF8, 0, utf16, size, out, capacity, nullptr, nullptr);
-}
-
 bool IsContinuationByte(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
@@ -64,6 +57,13 @@ Out ConvertInPieces(In text, std::size_t maxPiece, Convert convert) {
 
 namespace detail {
 
+int PlatformWiden(const char* utf8, int size, wchar_t* out, int capacity) {
+  return MultiByteToWideChar(CP_UTF8, 0, utf8, size, out, capacity);
+}
+int PlatformNarrow(const wchar_t* utf16, int size, char* out, int capacity) {
+  return WideCharToMultiByte(CP_UTF8, 0, utf16, size, out, capacity, nullptr, nullptr);
+}
+
 std::wstring Widen(std::string_view utf8, std::size_t maxPiece, WidenCall convert) {
   return ConvertInPieces<std::wstring>(utf8, maxPiece, convert);
 }
@@ -74,11 +74,11 @@ std::string Narrow(std::wstring_view utf16, std::size_t maxPiece, NarrowCall con
 }  // namespace detail
 
 std::wstring Widen(std::string_view utf8) {
-  return detail::Widen(utf8, kMaxPiece, &PlatformWiden);
+  return detail::Widen(utf8, kMaxPiece, &detail::PlatformWiden);
 }
 
 std::string Narrow(std::wstring_view utf16) {
-  return detail::Narrow(utf16, kMaxPiece, &PlatformNarrow);
+  return detail::Narrow(utf16, kMaxPiece, &detail::PlatformNarrow);
 }
 
 std::wstring WindowTextW(HWND window) {

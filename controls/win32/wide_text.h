@@ -29,6 +29,10 @@ namespace detail {
 using WidenCall = int (*)(const char* utf8, int size, wchar_t* out, int capacity);
 using NarrowCall = int (*)(const wchar_t* utf16, int size, char* out, int capacity);
 
+// The platform's own conversions (UTF-8, invalid bytes replaced).
+int PlatformWiden(const char* utf8, int size, wchar_t* out, int capacity);
+int PlatformNarrow(const wchar_t* utf16, int size, char* out, int capacity);
+
 // Widen and Narrow with the piece size and the conversion given.
 std::wstring Widen(std::string_view utf8, std::size_t maxPiece, WidenCall convert);
 std::string Narrow(std::wstring_view utf16, std::size_t maxPiece, NarrowCall convert);

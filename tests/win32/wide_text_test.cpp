@@ -12,12 +12,8 @@
 namespace notravo::win32 {
 namespace {
 
-int PlatformWiden(const char* utf8, int size, wchar_t* out, int capacity) {
-  return MultiByteToWideChar(CP_UTF8, 0, utf8, size, out, capacity);
-}
-int PlatformNarrow(const wchar_t* utf16, int size, char* out, int capacity) {
-  return WideCharToMultiByte(CP_UTF8, 0, utf16, size, out, capacity, nullptr, nullptr);
-}
+using detail::PlatformNarrow;
+using detail::PlatformWiden;
 
 // Texts whose characters are 1, 2, 3 and 4 bytes long (the last a surrogate
 // pair in UTF-16), in runs that put every piece boundary inside a character.

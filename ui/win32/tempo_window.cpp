@@ -184,7 +184,6 @@ class TempoWindow final : public ITempoDlgHost, public DialogObject {
   TempoWindow(HINSTANCE instance, const WindowHooks& hooks)
       : m_instance(instance), m_hooks(hooks) {}
 
-  // The window is destroyed before the icons it shows.
   int Run() {
     HWND dialog = Create(m_instance, TempoDialogTemplate(), nullptr);
     if (dialog == nullptr) return kWindowNotCreated;
@@ -222,6 +221,7 @@ class TempoWindow final : public ITempoDlgHost, public DialogObject {
     SendMessageW(m_hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon.get()));
   }
   void SetButtonImage(int nId, int nIconId) override {
+    // LoadIcon's icons are the module's, shared, and never destroyed.
     HICON icon = LoadIconW(m_instance, MAKEINTRESOURCEW(nIconId));
     SendDlgItemMessageW(m_hwnd, nId, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
   }
@@ -358,6 +358,7 @@ class TempoWindow final : public ITempoDlgHost, public DialogObject {
   const WindowHooks& m_hooks;
   HWND m_tooltip = nullptr;
   HWND m_droppedList = nullptr;
+  // Destroyed with this object, after Run has destroyed the window showing them.
   UniqueIcon m_icon;
   UniqueIcon m_smallIcon;
   int m_startFailure = 0;  // kFilterNotAttached once the filter could not be attached
