@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/win32_help.h"
+#include "app/win32/help.h"
 #include "controls/win32/wide_text.h"
 #include "core/beat_times.h"
 #include "ui/resource.h"

@@ -10,7 +10,7 @@
 #include "controls/win32/wide_text.h"
 #include "ui/resource.h"
 #include "ui/tempo_template.h"
-#include "ui/win32/win32_template.h"
+#include "ui/win32/dialog_builder.h"
 
 namespace notravo::win32 {
 namespace {

@@ -3,7 +3,7 @@
 // the same status).
 #include <windows.h>
 
-#include "app/win32_help.h"
+#include "app/win32/help.h"
 #include "controls/win32/wide_text.h"
 #include "ui/tempo_dlg.h"
 #include "ui/win32/tempo_window.h"
