@@ -11,12 +11,14 @@ if(EXISTS ${googletest_sources}/CMakeLists.txt)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(${googletest_sources} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # GCC 12 warns falsely about std::string concatenation at -O3 (GCC bug 105329),
+  # in GoogleTest's sources as in ours.
+  target_compile_options(gtest PRIVATE -Wno-restrict)
 
   function(notravo_cross_suite name)
     add_executable(${name} ${ARGN})
     notravo_warnings(${name})
     target_link_libraries(${name} PRIVATE gtest gtest_main)
-    # GCC 12 warns falsely about std::string concatenation at -O3 (GCC bug 105329).
     target_compile_options(${name} PRIVATE -Wno-restrict)
   endfunction()
 
