@@ -15,7 +15,7 @@ build: configure
 	@cmake --build $(BUILD)
 
 test: build
-	@scripts/can-run-32bit >/dev/null || echo "make test: $$(scripts/can-run-32bit); the 32-bit Windows tests are reported as skipped, the 64-bit ones run"
+	@scripts/can-run-32bit >/dev/null || echo "make test: $$(scripts/can-run-32bit); the 32-bit Wine runs are reported as skipped; the 64-bit ones run, and the 32-bit arithmetic runs under qemu-i386"
 	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j2
 
 # What CI runs: make test, then the suites built with AddressSanitizer and

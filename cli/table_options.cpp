@@ -10,12 +10,6 @@
 namespace notravo::table {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, BeatUnit>, 3> kUnitNames{{
-    {"ms", Milliseconds},
-    {"hz", Hertz},
-    {"samples", Samples},
-}};
-
 constexpr std::array<std::pair<std::string_view, TableFormat>, 5> kFormatNames{{
     {"text", TableFormat::Text},
     {"csv", TableFormat::Csv},
@@ -29,6 +23,13 @@ std::optional<Value> Lookup(const std::array<std::pair<std::string_view, Value>,
                             std::string_view text) {
   for (const auto& [name, value] : names) {
     if (name == text) return value;
+  }
+  return std::nullopt;
+}
+
+std::optional<BeatUnit> FindUnit(std::string_view text) {
+  for (std::size_t i = 0; i < kUnitNames.size(); ++i) {
+    if (kUnitNames[i] == text) return static_cast<BeatUnit>(i);
   }
   return std::nullopt;
 }
@@ -116,7 +117,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     }
 
     if (name == "--unit") {
-      unit = Lookup(kUnitNames, *value);
+      unit = FindUnit(*value);
       if (!unit) return fail(Problem("--unit", *value, "is not one of ms, hz, samples"));
     } else if (name == "--format") {
       const auto format = Lookup(kFormatNames, *value);

@@ -8,8 +8,6 @@
 namespace notravo::table {
 namespace {
 
-constexpr std::array<std::string_view, 3> kUnitColumn{"ms", "hz", "samples"};
-
 // Text columns: widths that fit every value of ordinary tempos; a wider value
 // pushes its row out rather than being cut.
 constexpr std::size_t kBpmWidth = 10;
@@ -64,7 +62,7 @@ TableWriter::TableWriter(OutputBuffer& out, const TableOptions& options)
       for (std::size_t row : m_rows) {
         m_afterBpm.push_back(std::string("\",\"note\":\"") + kNoteValueTable[row].pszName +
                              "\",\"caption\":\"" + std::string(TrimmedCaption(row)) + "\",\"" +
-                             std::string(kUnitColumn[m_units.front()]) + "\":\"");
+                             std::string(kUnitNames[m_units.front()]) + "\":\"");
       }
       // JSON names each value, so the text between values depends on the
       // unit that follows; WriteTempo asks for it per unit.
@@ -89,7 +87,7 @@ void TableWriter::Begin() {
       AlignLeft(m_out, "note", kNoteWidth);
       m_out.Append("  ");
       AlignLeft(m_out, "caption", kCaptionWidth);
-      for (BeatUnit unit : m_units) AlignRight(m_out, kUnitColumn[unit], kValueWidth);
+      for (BeatUnit unit : m_units) AlignRight(m_out, kUnitNames[unit], kValueWidth);
       m_out.Append('\n');
       return;
     case TableFormat::Json:
@@ -109,7 +107,7 @@ void TableWriter::Begin() {
   m_out.Append("caption");
   for (BeatUnit unit : m_units) {
     m_out.Append(separator);
-    m_out.Append(kUnitColumn[unit]);
+    m_out.Append(kUnitNames[unit]);
   }
   m_out.Append(m_rowEnd);
   if (m_format == TableFormat::Markdown) {
@@ -159,7 +157,7 @@ void TableWriter::WriteTempo(double bpm) {
       if (u > 0) {
         if (m_format == TableFormat::Json) {
           m_out.Append("\",\"");
-          m_out.Append(kUnitColumn[m_units[u]]);
+          m_out.Append(kUnitNames[m_units[u]]);
           m_out.Append("\":\"");
         } else {
           m_out.Append(m_betweenValues);

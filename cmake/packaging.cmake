@@ -9,6 +9,7 @@ if(NOT NOTRAVO_BUILD_GUI)
   return()
 endif()
 
+include(GNUInstallDirs)
 set(notravo_packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 set(notravo_packaging_out ${PROJECT_BINARY_DIR}/packaging)
 

@@ -19,7 +19,9 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "wasm32")
     web/wasm/text_block.cpp
     web/wasm/trap_on_abort.cpp)
   foreach(library notravo_core notravo_controls)
+    get_target_property(library_dir ${library} SOURCE_DIR)
     get_target_property(library_sources ${library} SOURCES)
+    list(TRANSFORM library_sources PREPEND ${library_dir}/)
     list(APPEND notravo_wasm_sources ${library_sources})
   endforeach()
   add_executable(notravo-core-wasm ${notravo_wasm_sources})
@@ -34,6 +36,9 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "wasm32")
   target_link_options(notravo-core-wasm PRIVATE -Oz -flto -mexec-model=reactor -Wl,--strip-all)
   notravo_warnings(notravo-core-wasm)
   return()
+endif()
+if(CMAKE_CROSSCOMPILING)
+  return()  # the Windows and i386 builds make no page
 endif()
 
 set(NOTRAVO_WEB_DIR ${CMAKE_BINARY_DIR}/web)
@@ -69,10 +74,8 @@ set(notravo_web_generated ${NOTRAVO_WASM_MODULE})
 set(notravo_web_depends notravo_wasm)
 
 # The texts and data the page shows that the window also shows, read from the
-# window's description and the note table by a build-machine tool.
-add_executable(notravo-web-texts tools/web_texts.cpp)
-target_link_libraries(notravo-web-texts PRIVATE notravo_ui)
-notravo_warnings(notravo-web-texts)
+# window's description and the note table by a build-machine tool
+# (tools/web_texts.cpp).
 add_custom_command(
   OUTPUT ${NOTRAVO_WEB_DIR}/texts.js
   COMMAND ${CMAKE_COMMAND} -E make_directory ${NOTRAVO_WEB_DIR}
@@ -89,11 +92,7 @@ foreach(candidate manifest.webmanifest manifest.webmanifest.in)
     set(notravo_web_manifest ${PROJECT_SOURCE_DIR}/web/site/${candidate})
   endif()
 endforeach()
-if(notravo_web_manifest)
-  find_package(Qt6 REQUIRED COMPONENTS Gui)
-  add_executable(notravo-web-icons tools/qt/web_icons.cpp ui/qt/pixel_art.cpp)
-  target_link_libraries(notravo-web-icons PRIVATE notravo_ui Qt6::Gui)
-  notravo_warnings(notravo-web-icons)
+if(notravo_web_manifest AND TARGET notravo-web-icons)
   set(notravo_web_icons)
   foreach(name notravo-192 notravo-512 notravo-maskable-512)
     list(APPEND notravo_web_icons ${NOTRAVO_WEB_DIR}/icons/${name}.png)
@@ -138,9 +137,9 @@ if(NOTRAVO_BUILD_TESTS)
             ${NOTRAVO_WEB_DIR} $<TARGET_FILE:beat_table>)
   set_tests_properties(web_beat_table_test PROPERTIES TIMEOUT 300)
 
-  if(notravo_web_manifest)
-    add_executable(web_icons_test web/tests/core/web_icons_test.cpp ui/qt/pixel_art.cpp)
-    target_link_libraries(web_icons_test PRIVATE notravo_ui Qt6::Gui)
+  if(notravo_web_manifest AND TARGET notravo_ui_qt)
+    add_executable(web_icons_test web/tests/core/web_icons_test.cpp)
+    target_link_libraries(web_icons_test PRIVATE notravo_ui_qt)
     notravo_warnings(web_icons_test)
     add_test(NAME web_icons_test
       COMMAND web_icons_test ${NOTRAVO_WEB_DIR}/icons ${notravo_web_manifest})

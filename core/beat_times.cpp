@@ -24,23 +24,11 @@ BeatTimes ComputeBeatTimes(std::string_view strTempo, std::string_view strSample
   double rate = ReadNumber(strSampleRate);
   if (!(rate > 0.0)) rate = kDefaultSampleRate;
 
-  BeatUnit unit = Milliseconds;
-  std::string_view unitName;
-  switch (nUnit) {
-    case Milliseconds:
-      unitName = "ms";
-      break;
-    case Hertz:
-      unit = Hertz;
-      unitName = "hz";
-      break;
-    case Samples:
-      unit = Samples;
-      unitName = "samples";
-      break;
-    default:
-      break;  // milliseconds with an empty name
-  }
+  // An unknown unit code computes milliseconds and names no unit.
+  const bool knownUnit = nUnit >= Milliseconds && nUnit <= Samples;
+  const BeatUnit unit = knownUnit ? static_cast<BeatUnit>(nUnit) : Milliseconds;
+  const std::string_view unitName =
+      knownUnit ? kUnitNames[static_cast<std::size_t>(nUnit)] : std::string_view();
 
   BeatTimes times;
   const double bpm = ReadNumber(strTempo);

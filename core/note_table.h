@@ -2,11 +2,15 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 namespace notravo {
 
 // Display unit; the code is the index of the selected unit button.
 enum BeatUnit : int { Milliseconds = 0, Hertz = 1, Samples = 2 };
+// Each unit's name, indexed by BeatUnit, as the status line writes it; the
+// command line takes and prints the same names.
+inline constexpr std::array<std::string_view, 3> kUnitNames{"ms", "hz", "samples"};
 
 // One row of the note table. A beat is a quarter note; dNotesPerBeat says how
 // many of this note fit into one beat.

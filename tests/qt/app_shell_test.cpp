@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <cstring>
 
-#include "app/help_launcher.h"
-#include "app/tempo_app.h"
+#include "app/qt/help_launcher.h"
+#include "app/qt/tempo_app.h"
 #include "qt_fixture.h"
 #include "ui/qt/about_window.h"
 #include "ui/resource.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/win32_help.h"
+#include "app/win32/help.h"
 #include "ui/resource.h"
 #include "window_driver.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/win32_start.h"
+#include "app/win32/start.h"
 #include "window_driver.h"
 
 namespace notravo::win32_tests {

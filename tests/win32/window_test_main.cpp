@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/win32_help.h"
+#include "app/win32/help.h"
 #include "controls/win32/wide_text.h"
 #include "shipped_program.h"
 #include "ui/resource.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ui/dialog_template.h"
-#include "ui/win32/win32_template.h"
+#include "ui/win32/dialog_builder.h"
 
 namespace notravo::win32 {
 

@@ -12,6 +12,7 @@
 #include "controls/win32/wide_text.h"
 #include "ui/resource.h"
 #include "ui/tempo_template.h"
+#include "ui/win32/dialog_builder.h"
 #include "ui/win32/dialog_object.h"
 #include "ui/work_area.h"
 

@@ -1,7 +1,7 @@
 // The Windows resources written on the build machine: every shipped icon
 // source reads, and a bad source or a file that cannot be written stops the
 // build with the file and the reason named.
-#include "ui/win32/resource_files.h"
+#include "tools/resource_files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
-#include "app/win32_start.h"
+#include "app/win32/start.h"
 
-#include "app/win32_help.h"
+#include "app/win32/help.h"
 #include "controls/win32/wide_text.h"
 #include "ui/tempo_dlg.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/help_launcher.h"
+#include "app/qt/help_launcher.h"
 
 namespace notravo {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "ui/win32/resource_files.h"
+#include "tools/resource_files.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

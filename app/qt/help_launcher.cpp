@@ -1,4 +1,4 @@
-#include "app/help_launcher.h"
+#include "app/qt/help_launcher.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 // the same status).
 #include <windows.h>
 
-#include "app/win32_help.h"
-#include "app/win32_start.h"
+#include "app/win32/help.h"
+#include "app/win32/start.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   notravo::win32::WindowHooks hooks;

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "app/tempo_app.h"
+#include "app/qt/tempo_app.h"
 
 int main(int argc, char** argv) {
   // --help and --version answer without a display; every other argument is

@@ -1,4 +1,4 @@
-#include "ui/win32/resource_files.h"
+#include "tools/resource_files.h"
 
 #include <array>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "app/tempo_app.h"
+#include "app/qt/tempo_app.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

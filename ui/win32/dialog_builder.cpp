@@ -1,4 +1,4 @@
-#include "ui/win32/win32_template.h"
+#include "ui/win32/dialog_builder.h"
 
 #include "controls/win32/wide_text.h"
 

@@ -1,4 +1,4 @@
-#include "app/win32_help.h"
+#include "app/win32/help.h"
 
 #include "app/help_file.h"
 #include "controls/win32/wide_text.h"
