@@ -15,6 +15,7 @@ notravo_windows_suite(core_tests ${NOTRAVO_CORE_TEST_SOURCES})
 target_link_libraries(core_tests PRIVATE notravo_core)
 notravo_windows_suite(controls_tests ${NOTRAVO_CONTROLS_TEST_SOURCES})
 target_link_libraries(controls_tests PRIVATE notravo_controls)
+target_include_directories(controls_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/stories)
 
 add_executable(beat_table ${CMAKE_CURRENT_LIST_DIR}/core/beat_table.cpp)
 target_link_libraries(beat_table PRIVATE notravo_core)

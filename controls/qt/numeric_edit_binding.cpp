@@ -2,6 +2,10 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QValidator>
+#include <string_view>
+
+#include "controls/one_line_paste.h"
 
 namespace notravo {
 namespace {
@@ -34,10 +38,42 @@ unsigned CharCodeOf(const QKeyEvent& key) {
   return text.at(0).unicode();
 }
 
+std::u16string_view Units(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+// QLineEdit keeps the line breaks of a pasted, dropped or inserted text; the
+// one-line box of the other platform cuts the text at its first line feed.
+// The line edit shows every change to its validator before anything else
+// sees it (the change signal, and so the filter), with the caret at the end
+// of what was inserted: there the same cut is made. The text before the
+// change is the filter's last accepted text, which the box holds between
+// changes. Every text stays acceptable; judging it is the filter's work.
+class OneLineValidator final : public QValidator {
+ public:
+  OneLineValidator(QLineEdit& edit, const CNumericEdit& filter)
+      : QValidator(&edit), m_filter(filter) {}
+
+  State validate(QString& text, int& caret) const override {
+    const QString before = QString::fromStdString(m_filter.LastValidText());
+    if (const auto cut =
+            InsertedLineBreakCut(Units(before), Units(text), static_cast<std::size_t>(caret))) {
+      text.remove(static_cast<qsizetype>(cut->nBegin),
+                  static_cast<qsizetype>(cut->nEnd - cut->nBegin));
+      caret = static_cast<int>(cut->nBegin);
+    }
+    return Acceptable;
+  }
+
+ private:
+  const CNumericEdit& m_filter;
+};
+
 }  // namespace
 
 QtNumericEditBinding::QtNumericEditBinding(QLineEdit& edit, CNumericEdit& filter)
     : QObject(&edit), m_edit(edit), m_filter(filter) {
+  m_edit.setValidator(new OneLineValidator(m_edit, m_filter));
   m_edit.installEventFilter(this);
   connect(&m_edit, &QLineEdit::textChanged, this, &QtNumericEditBinding::OnTextChanged);
   m_filter.Bind(*this);
