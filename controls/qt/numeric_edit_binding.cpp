@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QValidator>
 #include <string_view>
+#include <utility>
 
 #include "controls/one_line_paste.h"
 
@@ -42,6 +43,8 @@ std::u16string_view Units(const QString& text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
+}  // namespace
+
 // QLineEdit keeps the line breaks of a pasted, dropped or inserted text; the
 // one-line box of the other platform cuts the text at its first line feed.
 // The line edit shows every change to its validator before anything else
@@ -49,7 +52,7 @@ std::u16string_view Units(const QString& text) {
 // of what was inserted: there the same cut is made. The text before the
 // change is the filter's last accepted text, which the box holds between
 // changes. Every text stays acceptable; judging it is the filter's work.
-class OneLineValidator final : public QValidator {
+class QtNumericEditBinding::OneLineValidator final : public QValidator {
  public:
   OneLineValidator(QLineEdit& edit, const CNumericEdit& filter)
       : QValidator(&edit), m_filter(filter) {}
@@ -61,19 +64,24 @@ class OneLineValidator final : public QValidator {
       text.remove(static_cast<qsizetype>(cut->nBegin),
                   static_cast<qsizetype>(cut->nEnd - cut->nBegin));
       caret = static_cast<int>(cut->nBegin);
+      m_bCutBackToBefore = text == before;
     }
     return Acceptable;
   }
 
+  // Whether the last cut gave back the text as it was: then nothing was
+  // inserted and nothing changed, and the other platform raises no change.
+  bool TakeCutBackToBefore() { return std::exchange(m_bCutBackToBefore, false); }
+
  private:
   const CNumericEdit& m_filter;
+  mutable bool m_bCutBackToBefore = false;
 };
-
-}  // namespace
 
 QtNumericEditBinding::QtNumericEditBinding(QLineEdit& edit, CNumericEdit& filter)
     : QObject(&edit), m_edit(edit), m_filter(filter) {
-  m_edit.setValidator(new OneLineValidator(m_edit, m_filter));
+  m_validator = new OneLineValidator(m_edit, m_filter);
+  m_edit.setValidator(m_validator);
   m_edit.installEventFilter(this);
   connect(&m_edit, &QLineEdit::textChanged, this, &QtNumericEditBinding::OnTextChanged);
   m_filter.Bind(*this);
@@ -84,6 +92,7 @@ void QtNumericEditBinding::RaiseUnchangedWrite() {
 }
 
 void QtNumericEditBinding::OnTextChanged() {
+  if (m_validator->TakeCutBackToBefore()) return;
   m_filter.OnUpdate();
   emit changed();
 }

@@ -43,6 +43,9 @@ class QtNumericEditBinding final : public QObject, public INumericEditBox {
  private:
   void OnTextChanged();
 
+  class OneLineValidator;
+  OneLineValidator* m_validator = nullptr;  // owned by the line edit
+
   QLineEdit& m_edit;
   CNumericEdit& m_filter;
 };

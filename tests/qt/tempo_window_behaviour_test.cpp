@@ -159,10 +159,13 @@ class TempoWindowBehaviourTest : public QObject {
       QTest::keyClicks(bpm, QString::fromStdString(c.before));
       bpm->setSelection(static_cast<int>(c.nSelStart), static_cast<int>(c.nSelEnd - c.nSelStart));
       QGuiApplication::clipboard()->setText(QString::fromStdString(c.pasted));
+      const QString statusBefore = Text(*dialog, IDC_STATUS);
       QTest::keyClick(dialog->windowHandle(), Qt::Key_V, Qt::ControlModifier);
       QVERIFY2(bpm->text().toStdString() == c.shown, c.pszName);
+      // A paste that inserts nothing changes nothing, not even the status.
       const QString status =
-          c.shown.empty()
+          c.kept == c.before ? statusBefore
+          : c.shown.empty()
               ? kPrompt
               : QStringLiteral(" Status: Beat lengths in ms @ %1 BPM")
                     .arg(QString::fromStdString(FormatTwoDecimals(ReadNumber(c.shown))));
