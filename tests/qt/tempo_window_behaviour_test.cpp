@@ -160,8 +160,12 @@ class TempoWindowBehaviourTest : public QObject {
       bpm->setSelection(static_cast<int>(c.nSelStart), static_cast<int>(c.nSelEnd - c.nSelStart));
       QGuiApplication::clipboard()->setText(QString::fromStdString(c.pasted));
       const QString statusBefore = Text(*dialog, IDC_STATUS);
-      QTest::keyClick(dialog->windowHandle(), Qt::Key_V, Qt::ControlModifier);
-      QVERIFY2(bpm->text().toStdString() == c.shown, c.pszName);
+      const QString shown = QString::fromStdString(c.shown);
+      testing::PressKey(*dialog, Qt::Key_V, Qt::ControlModifier, QStringLiteral("ctrl+v"),
+                        [&] {  // every paste of the table that inserts text changes the status
+                          return c.kept != c.before && Text(*dialog, IDC_STATUS) != statusBefore;
+                        });
+      QVERIFY2(bpm->text() == shown, c.pszName);
       // A paste that inserts nothing changes nothing, not even the status.
       const QString status =
           c.kept == c.before ? statusBefore
@@ -179,7 +183,8 @@ class TempoWindowBehaviourTest : public QObject {
     auto dialog = OpenTempoWindow();
     QLineEdit* bpm = Bpm(*dialog);
     QGuiApplication::clipboard()->setText(QStringLiteral("120\r\n"));
-    QTest::keyClick(dialog->windowHandle(), Qt::Key_Insert, Qt::ShiftModifier);
+    testing::PressKey(*dialog, Qt::Key_Insert, Qt::ShiftModifier, QStringLiteral("shift+Insert"),
+                      [bpm] { return !bpm->text().isEmpty(); });
     QCOMPARE(bpm->text(), QStringLiteral("120"));
     QCOMPARE(bpm->cursorPosition(), 3);
 

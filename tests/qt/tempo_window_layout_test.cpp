@@ -188,8 +188,8 @@ class TempoWindowLayoutTest : public QObject {
     auto dialog = OpenTempoWindow();
     QTest::keyClicks(dialog->Control(IDC_BPM), QStringLiteral("120"));
     for (int id : clicked) {
-      QTest::mouseClick(dialog->Control(id), Qt::LeftButton);
-      QVERIFY(dialog->IsButtonChecked(id));
+      testing::ClickMiddle(*dialog->Control(id));
+      QTRY_VERIFY(dialog->IsButtonChecked(id));
       QCOMPARE(QApplication::focusWidget(), dialog->Control(IDC_BPM));  // the focus rule
     }
     QStringList expected = {QStringLiteral("IDC_BPM"), QStringLiteral("IDC_SAMPLERATE")};
@@ -201,13 +201,17 @@ class TempoWindowLayoutTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), dialog->Control(IDC_BPM));
     QStringList forward = {QApplication::focusWidget()->objectName()};
     for (int i = 0; i < 31; ++i) {
-      QTest::keyClick(dialog->windowHandle(), Qt::Key_Tab);
+      QWidget* from = QApplication::focusWidget();
+      testing::PressKey(*dialog, Qt::Key_Tab, {}, QStringLiteral("Tab"),
+                        [from] { return QApplication::focusWidget() != from; });
       forward << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(forward, expected);
     QStringList backward = {QApplication::focusWidget()->objectName()};
     for (int i = 0; i < 31; ++i) {
-      QTest::keyClick(dialog->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+      QWidget* from = QApplication::focusWidget();
+      testing::PressKey(*dialog, Qt::Key_Backtab, Qt::ShiftModifier, QStringLiteral("shift+Tab"),
+                        [from] { return QApplication::focusWidget() != from; });
       backward << QApplication::focusWidget()->objectName();
     }
     std::reverse(backward.begin(), backward.end());
