@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,25 +40,47 @@ void PressTab(bool shift) {
   }
 }
 
-// A left click in the middle of a control, through the mouse's input.
+// A left click in the middle of a control, through the mouse's input: each
+// event carries the place, so none is taken where the pointer was before.
 void ClickMiddleOf(HWND control) {
   RECT rect{};
   GetWindowRect(control, &rect);
   const int x = (rect.left + rect.right) / 2;
   const int y = (rect.top + rect.bottom) / 2;
+  SetCursorPos(x, y);
   INPUT inputs[3] = {};
-  inputs[0].type = inputs[1].type = inputs[2].type = INPUT_MOUSE;
-  inputs[0].mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  inputs[0].mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  const DWORD buttons[3] = {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+  for (int i = 0; i < 3; ++i) {
+    inputs[i].type = INPUT_MOUSE;
+    inputs[i].mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    inputs[i].mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    inputs[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons[i];
+  }
   ASSERT_EQ(SendInput(3, inputs, sizeof(INPUT)), 3u) << "mouse input refused";
 }
 
 int FocusedId() {
   HWND focus = GetFocus();
   return focus != nullptr ? GetDlgCtrlID(focus) : 0;
+}
+
+// Input sent with SendInput arrives through the system's input queue, later
+// under load: inside a step, lets the window act on its queued messages (as
+// its own loop does, dialog keys included; timer ticks left for the script)
+// until done() holds, at most timeoutMs.
+void HandleInputUntil(HWND dialog, const std::function<bool()>& done, DWORD timeoutMs = 5000) {
+  const DWORD start = GetTickCount();
+  while (!done() && GetTickCount() - start < timeoutMs) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, WM_TIMER - 1, PM_REMOVE) ||
+           PeekMessageW(&msg, nullptr, WM_TIMER + 1, 0xFFFFFFFFu, PM_REMOVE)) {
+      if (!IsDialogMessageW(dialog, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+    }
+    Sleep(5);
+  }
 }
 
 // IDC_BPM, the sample-rate list, the 27 results in table order, "x 2", "/ 2",
@@ -78,14 +101,16 @@ TEST(KeyboardAndPaste, TabCycleForwardsAndBackwards) {
   std::vector<Action> steps;
   const auto goRound = [&](Cycle& cycle) {
     steps.push_back([&cycle](HWND) { cycle.forward.push_back(FocusedId()); });
-    for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
-      steps.push_back([](HWND) { PressTab(false); });
-      steps.push_back([&cycle](HWND) { cycle.forward.push_back(FocusedId()); });
-    }
-    steps.push_back([&cycle](HWND) { cycle.backward.push_back(FocusedId()); });
-    for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
-      steps.push_back([](HWND) { PressTab(true); });
-      steps.push_back([&cycle](HWND) { cycle.backward.push_back(FocusedId()); });
+    for (bool backwards : {false, true}) {
+      if (backwards) steps.push_back([&cycle](HWND) { cycle.backward.push_back(FocusedId()); });
+      for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
+        steps.push_back([&cycle, backwards](HWND dialog) {
+          const int from = FocusedId();
+          PressTab(backwards);
+          HandleInputUntil(dialog, [from] { return FocusedId() != from; });
+          (backwards ? cycle.backward : cycle.forward).push_back(FocusedId());
+        });
+      }
     }
   };
   steps.push_back([](HWND dialog) {
@@ -94,8 +119,11 @@ TEST(KeyboardAndPaste, TabCycleForwardsAndBackwards) {
     TypeInto(GetFocus(), "120");
   });
   goRound(atOpening);
-  steps.push_back([](HWND dialog) { ClickMiddleOf(GetDlgItem(dialog, IDC_UNIT_HZ)); });
   steps.push_back([](HWND dialog) {
+    ClickMiddleOf(GetDlgItem(dialog, IDC_UNIT_HZ));
+    HandleInputUntil(dialog, [dialog] {
+      return IsDlgButtonChecked(dialog, IDC_UNIT_HZ) == BST_CHECKED && FocusedId() == IDC_BPM;
+    });
     EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_UNIT_HZ), BST_CHECKED) << "the click chose hertz";
   });
   goRound(afterClick);
@@ -125,6 +153,15 @@ TEST(KeyboardAndPaste, PastedLineBreaksGiveTheSharedTable) {
           SetClipboardText(dialog, c.pasted);
           statusBefore = TextOf(GetDlgItem(dialog, IDC_STATUS));
           SendKeys({{VK_CONTROL, true}, {'V', true}, {'V', false}, {VK_CONTROL, false}});
+          // Every paste of the table that inserts text changes the status; one
+          // that inserts nothing is given a second to show it changes nothing.
+          if (c.kept != c.before) {
+            HandleInputUntil(
+                dialog, [&] { return TextOf(GetDlgItem(dialog, IDC_STATUS)) != statusBefore; });
+          } else {
+            HandleInputUntil(
+                dialog, [] { return false; }, 1000);
+          }
         },
         [&](HWND dialog) {
           EXPECT_EQ(TextOf(GetDlgItem(dialog, IDC_BPM)), c.shown) << c.pszName;
