@@ -4,18 +4,10 @@
 #include <windows.h>
 
 #include "app/win32_help.h"
-#include "controls/win32/wide_text.h"
-#include "ui/tempo_dlg.h"
-#include "ui/win32/tempo_window.h"
+#include "app/win32_start.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   notravo::win32::WindowHooks hooks;
   hooks.onHelp = &notravo::win32::RequestHelp;
-  if (notravo::win32::RunTempoDialog(instance, hooks) == -1) {
-    MessageBoxW(nullptr, L"The calculator window could not be created.",
-                notravo::win32::Widen(notravo::win32::ApplicationName()).c_str(),
-                MB_OK | MB_ICONSTOP);
-    return 1;
-  }
-  return notravo::kExitStatus;
+  return notravo::win32::RunCalculator(instance, hooks);
 }

@@ -46,8 +46,8 @@ struct ControlTemplate {
   const char* pszText;  // for an icon control, empty; see nIconId
   int x, y, cx, cy;     // dialog units
   ControlStyle style;
-  const char* pszAccessibleName;  // nullptr: the control's own text is what is read
-  int nIconId;                    // icon controls only
+  const char* pszAccessibleName = nullptr;  // nullptr: the control's own text is what is read
+  int nIconId = 0;                          // icon controls only
 };
 
 struct FontTemplate {

@@ -2,6 +2,7 @@
 // Every toolkit and the install step take their images from here.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 namespace notravo {
@@ -11,6 +12,8 @@ struct IconImage {
   int nSize;     // pixels, square
   int nColours;  // colour depth of the Windows image: 16 or 256
   const char* const* xpm;
+  std::size_t nXpmLines;  // the lines of xpm: header, colours, rows
+  const char* pszSource;  // the XPM file it was read from, for messages
 };
 
 // Every image of every icon, smallest first within an icon.

@@ -22,18 +22,18 @@ struct MessageMapEntry {
 // recalculated for) another: the close recalculates too, so the results always
 // stand for the rate the field shows.
 constexpr std::array<MessageMapEntry, 12> kMessageMap{{
-    {EN_CHANGE, IDC_BPM, &CTempoDlg::OnBpmChanged},
-    {CBN_EDITCHANGE, IDC_SAMPLERATE, &CTempoDlg::OnBpmChanged},
-    {BN_CLICKED, IDC_UNIT_MS, &CTempoDlg::OnUnitClicked},
-    {BN_CLICKED, IDC_UNIT_HZ, &CTempoDlg::OnUnitClicked},
-    {BN_CLICKED, IDC_UNIT_SAMPLES, &CTempoDlg::OnUnitClicked},
+    {kEditChanged, IDC_BPM, &CTempoDlg::OnBpmChanged},
+    {kListEditChanged, IDC_SAMPLERATE, &CTempoDlg::OnBpmChanged},
+    {kButtonClicked, IDC_UNIT_MS, &CTempoDlg::OnUnitClicked},
+    {kButtonClicked, IDC_UNIT_HZ, &CTempoDlg::OnUnitClicked},
+    {kButtonClicked, IDC_UNIT_SAMPLES, &CTempoDlg::OnUnitClicked},
     {kMenuCommand, ID_FILE_EXIT, &CTempoDlg::OnFileExit},
     {kMenuCommand, ID_HELP_ABOUT, &CTempoDlg::OnHelpAbout},
-    {BN_CLICKED, IDC_DOUBLE, &CTempoDlg::OnDoubleTempo},
-    {CBN_SELCHANGE, IDC_SAMPLERATE, &CTempoDlg::OnSampleRateChanged},
-    {BN_CLICKED, IDC_HALVE, &CTempoDlg::OnHalveTempo},
-    {CBN_SELENDCANCEL, IDC_SAMPLERATE, &CTempoDlg::OnSampleRateChanged},
-    {CBN_CLOSEUP, IDC_SAMPLERATE, &CTempoDlg::OnSampleRateChanged},
+    {kButtonClicked, IDC_DOUBLE, &CTempoDlg::OnDoubleTempo},
+    {kListSelectionChanged, IDC_SAMPLERATE, &CTempoDlg::OnSampleRateChanged},
+    {kButtonClicked, IDC_HALVE, &CTempoDlg::OnHalveTempo},
+    {kListSelectionCancelled, IDC_SAMPLERATE, &CTempoDlg::OnSampleRateChanged},
+    {kListClosedUp, IDC_SAMPLERATE, &CTempoDlg::OnSampleRateChanged},
 }};
 
 }  // namespace
@@ -116,7 +116,7 @@ void CTempoDlg::ScaleTempo(double dScale) {
 }
 
 void CTempoDlg::OnFileExit() {
-  m_host.ExitProcess(kExitStatus);
+  m_host.EndProcess(kExitStatus);
 }
 void CTempoDlg::OnHelpAbout() {
   m_host.RunAboutBox();

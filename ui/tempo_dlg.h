@@ -6,7 +6,7 @@
 //
 // One keystroke: the host's tempo box hands the character to m_editBpm
 // (OnChar), lets the box change, runs the filter (OnUpdate) and then reports
-// the change as EN_CHANGE; OnBpmChanged recalculates with UpdateBeatTimes,
+// the change as kEditChanged; OnBpmChanged recalculates with UpdateBeatTimes,
 // which reads the tempo, the sample rate and the unit, calls ComputeBeatTimes
 // and writes the status line and, for a tempo above 0, the 27 results.
 #pragma once
@@ -18,27 +18,17 @@
 
 namespace notravo {
 
-// Notification codes, as they travel with a command (the platform's values;
-// where its header already defines them as macros, those stand).
-#ifndef BN_CLICKED
-inline constexpr int BN_CLICKED = 0;
-#endif
-#ifndef CBN_SELCHANGE
-inline constexpr int CBN_SELCHANGE = 1;
-#endif
-#ifndef CBN_CLOSEUP
-inline constexpr int CBN_CLOSEUP = 8;
-#endif
-#ifndef CBN_SELENDCANCEL
-inline constexpr int CBN_SELENDCANCEL = 10;
-#endif
-#ifndef CBN_EDITCHANGE
-inline constexpr int CBN_EDITCHANGE = 5;
-#endif
-#ifndef EN_CHANGE
-inline constexpr int EN_CHANGE = 0x0300;
-#endif
-inline constexpr int kMenuCommand = 0;
+// Notification codes, as they travel with a command. The values are the
+// platform's own (the Win32 host checks them against its headers at compile
+// time); the names are ours, so no platform header's macros can collide with
+// them, whatever the order of the includes.
+inline constexpr int kButtonClicked = 0;            // a button was clicked
+inline constexpr int kListSelectionChanged = 1;     // a list entry was chosen
+inline constexpr int kListEditChanged = 5;          // the list's edit field changed
+inline constexpr int kListClosedUp = 8;             // the dropped list closed
+inline constexpr int kListSelectionCancelled = 10;  // the dropped list closed without a choice
+inline constexpr int kEditChanged = 0x0300;         // an edit box's text changed
+inline constexpr int kMenuCommand = 0;              // a menu item was chosen
 
 inline constexpr int kExitStatus = 2;
 
@@ -65,7 +55,8 @@ class ITempoDlgHost {
   virtual void SetButtonImage(int nId, int nIconId) = 0;
   virtual void BindNumericEdit(int nId, CNumericEdit& filter) = 0;
   virtual void RunAboutBox() = 0;
-  [[noreturn]] virtual void ExitProcess(int nStatus) = 0;
+  // Ends the process at once with this status, from inside an event handler.
+  [[noreturn]] virtual void EndProcess(int nStatus) = 0;
 
  protected:
   ~ITempoDlgHost() = default;

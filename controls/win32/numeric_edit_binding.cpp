@@ -9,14 +9,18 @@ namespace {
 constexpr UINT_PTR kSubclassId = 1;
 }
 
-NumericEditBinding::NumericEditBinding(HWND edit, CNumericEdit& filter)
-    : m_edit(edit), m_filter(filter) {
+std::unique_ptr<NumericEditBinding> NumericEditBinding::Attach(HWND edit, CNumericEdit& filter,
+                                                               SubclassCall subclass) {
+  std::unique_ptr<NumericEditBinding> binding(new NumericEditBinding(edit, filter));
   // The edit's default limit (30,000 characters) would cut a long paste before
   // the filter sees it, and a cut number reads as another number: lift it to
   // the platform's maximum, so the filter judges the whole text.
-  SendMessageW(m_edit, EM_SETLIMITTEXT, 0, 0);
-  SetWindowSubclass(m_edit, &SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
-  m_filter.Bind(*this);
+  SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+  if (!subclass(edit, &SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(binding.get()))) {
+    return nullptr;
+  }
+  filter.Bind(*binding);
+  return binding;
 }
 
 NumericEditBinding::~NumericEditBinding() {

@@ -5,13 +5,23 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include <memory>
+
 #include "controls/numeric_edit.h"
 
 namespace notravo::win32 {
 
 class NumericEditBinding final : public INumericEditBox {
  public:
-  NumericEditBinding(HWND edit, CNumericEdit& filter);
+  // SetWindowSubclass's form, so a test can stand in a call that fails.
+  using SubclassCall = BOOL(WINAPI*)(HWND, SUBCLASSPROC, UINT_PTR, DWORD_PTR);
+
+  // Subclasses the edit and binds the filter to it; nullptr when the edit
+  // cannot be subclassed, which would leave the filter off.
+  static std::unique_ptr<NumericEditBinding> Attach(HWND edit, CNumericEdit& filter,
+                                                    SubclassCall subclass = &SetWindowSubclass);
   ~NumericEditBinding();
   NumericEditBinding(const NumericEditBinding&) = delete;
   NumericEditBinding& operator=(const NumericEditBinding&) = delete;
@@ -26,6 +36,8 @@ class NumericEditBinding final : public INumericEditBox {
   void PassOn() override;
 
  private:
+  NumericEditBinding(HWND edit, CNumericEdit& filter) : m_edit(edit), m_filter(filter) {}
+
   static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR id, DWORD_PTR self);
 

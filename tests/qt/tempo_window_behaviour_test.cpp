@@ -275,9 +275,9 @@ class TempoWindowBehaviourTest : public QObject {
     // A write into the tempo box runs its nested recalculations first.
     QCOMPARE(forwarded.size(), recalculations);
     for (int i = 0; i + 1 < recalculations; ++i) {
-      QCOMPARE(forwarded[i], (QVariantList{IDC_BPM, EN_CHANGE}));
+      QCOMPARE(forwarded[i], (QVariantList{IDC_BPM, kEditChanged}));
     }
-    QCOMPARE(forwarded.last(), (QVariantList{button, BN_CLICKED}));
+    QCOMPARE(forwarded.last(), (QVariantList{button, kButtonClicked}));
     QCOMPARE(Bpm(*dialog)->text(), expectedTempo);
     QCOMPARE(Text(*dialog, IDC_STATUS), expectedStatus);
     QCOMPARE(QApplication::focusWidget(), Bpm(*dialog));
@@ -340,7 +340,7 @@ class TempoWindowBehaviourTest : public QObject {
       QTest::mouseClick(hertz, Qt::LeftButton);
     }
     QCOMPARE(forwarded.size(), 1);
-    QCOMPARE(forwarded[0], (QVariantList{IDC_UNIT_HZ, BN_CLICKED}));
+    QCOMPARE(forwarded[0], (QVariantList{IDC_UNIT_HZ, kButtonClicked}));
     QVERIFY(hertz->isChecked());
     QCOMPARE(QApplication::focusWidget(), Bpm(*dialog));
   }

@@ -35,7 +35,7 @@ class RecordingHost final : public ITempoDlgHost, public INumericEditBox {
   void Type(const std::string& tempo) {  // the user replacing the tempo text
     texts[IDC_BPM] = tempo;
     filter->OnUpdate();
-    dlg.OnCommand(IDC_BPM, EN_CHANGE);
+    dlg.OnCommand(IDC_BPM, kEditChanged);
   }
 
   std::string GetItemText(int nId) const override {
@@ -48,7 +48,7 @@ class RecordingHost final : public ITempoDlgHost, public INumericEditBox {
     texts[nId] = text;
     if (nId == IDC_BPM) {
       filter->OnUpdate();
-      dlg.OnCommand(IDC_BPM, EN_CHANGE);
+      dlg.OnCommand(IDC_BPM, kEditChanged);
     }
   }
   void SetFocusTo(int nId) override { ops.push_back("focus " + std::to_string(nId)); }
@@ -80,7 +80,7 @@ class RecordingHost final : public ITempoDlgHost, public INumericEditBox {
     edit.Bind(*this);
   }
   void RunAboutBox() override { ops.push_back("about"); }
-  [[noreturn]] void ExitProcess(int nStatus) override { throw ExitRequested{nStatus}; }
+  [[noreturn]] void EndProcess(int nStatus) override { throw ExitRequested{nStatus}; }
 
   // The tempo box's primitives, for the filter.
   std::string ReadText() const override { return texts.count(IDC_BPM) ? texts.at(IDC_BPM) : ""; }
@@ -88,7 +88,7 @@ class RecordingHost final : public ITempoDlgHost, public INumericEditBox {
   void WriteText(const std::string& text) override {
     texts[IDC_BPM] = text;
     filter->OnUpdate();
-    dlg.OnCommand(IDC_BPM, EN_CHANGE);
+    dlg.OnCommand(IDC_BPM, kEditChanged);
   }
   void WriteSelection(EditSelection) override {}
   void ShowCaret() override {}
@@ -159,23 +159,23 @@ struct HandlerStory {
 
 TEST(TempoDlg, HandlersPerformTheirWindowOperationsInOrder) {
   const std::vector<HandlerStory> stories = {
-      {"tempo change recalculates, focus stays", "120", IDC_BPM, EN_CHANGE,
+      {"tempo change recalculates, focus stays", "120", IDC_BPM, kEditChanged,
        Recalculation(kStatus120, kMs120, false)},
-      {"invalid tempo: status only", "0", IDC_BPM, EN_CHANGE, Recalculation(kPrompt, {}, false)},
-      {"sample rate chosen", "120", IDC_SAMPLERATE, CBN_SELCHANGE,
+      {"invalid tempo: status only", "0", IDC_BPM, kEditChanged, Recalculation(kPrompt, {}, false)},
+      {"sample rate chosen", "120", IDC_SAMPLERATE, kListSelectionChanged,
        Recalculation(kStatus120, kMs120, false)},
       {"edit notification of the list is bound to the tempo handler", "120", IDC_SAMPLERATE,
-       CBN_EDITCHANGE, Recalculation(kStatus120, kMs120, false)},
-      {"unit click moves the focus", "120", IDC_UNIT_HZ, BN_CLICKED,
+       kListEditChanged, Recalculation(kStatus120, kMs120, false)},
+      {"unit click moves the focus", "120", IDC_UNIT_HZ, kButtonClicked,
        Recalculation(" Status: Beat lengths in ms @ 120.00 BPM", kMs120, true)},
-      {"unit click moves the focus with an invalid tempo too", "", IDC_UNIT_SAMPLES, BN_CLICKED,
+      {"unit click moves the focus with an invalid tempo too", "", IDC_UNIT_SAMPLES, kButtonClicked,
        Recalculation(kPrompt, {}, true)},
-      {"doubling recalculates twice with the same results", "120", IDC_DOUBLE, BN_CLICKED,
+      {"doubling recalculates twice with the same results", "120", IDC_DOUBLE, kButtonClicked,
        Concat({{"get 1001", "set 1001 240.00"},
                Recalculation(kStatus240, kMs240, false),
                {"focus 1001"},
                Recalculation(kStatus240, kMs240, false)})},
-      {"halving an empty tempo leaves it, focuses and prompts", "", IDC_HALVE, BN_CLICKED,
+      {"halving an empty tempo leaves it, focuses and prompts", "", IDC_HALVE, kButtonClicked,
        Concat({{"get 1001", "focus 1001"}, Recalculation(kPrompt, {}, false)})},
       {"about", "120", ID_HELP_ABOUT, kMenuCommand, {"about"}},
   };
@@ -220,15 +220,15 @@ TEST(TempoDlg, ScaledTextRefusedByTheFilterLeavesTheTempo) {
   RecordingHost host;
   host.dlg.OnInitDialog();
   host.Type("1e308");
-  host.dlg.OnCommand(IDC_DOUBLE, BN_CLICKED);  // 2e308 is no finite double: "inf" is refused
+  host.dlg.OnCommand(IDC_DOUBLE, kButtonClicked);  // 2e308 is no finite double: "inf" is refused
   EXPECT_EQ(host.texts[IDC_BPM], "1e308");
 }
 
 TEST(TempoDlg, UnboundCommandsAreNotHandled) {
   RecordingHost host;
-  EXPECT_FALSE(host.dlg.OnCommand(IDC_BPM, BN_CLICKED));
-  EXPECT_FALSE(host.dlg.OnCommand(IDC_NOTE_1_1, EN_CHANGE));  // result boxes reach no handler
-  EXPECT_FALSE(host.dlg.OnCommand(IDCANCEL, BN_CLICKED));
+  EXPECT_FALSE(host.dlg.OnCommand(IDC_BPM, kButtonClicked));
+  EXPECT_FALSE(host.dlg.OnCommand(IDC_NOTE_1_1, kEditChanged));  // result boxes reach no handler
+  EXPECT_FALSE(host.dlg.OnCommand(IDCANCEL, kButtonClicked));
   EXPECT_TRUE(host.ops.empty());
 }
 

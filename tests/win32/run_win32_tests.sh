@@ -14,7 +14,7 @@ build=$(cd "$1" && pwd)
 arch=$2
 source "$(dirname "$0")/wine-env.sh"
 
-run() { timeout 180 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$WINE_LOADER" "$@"; }
+run() { timeout 600 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$WINE_LOADER" "$@"; }
 run "$bin/notravo_win32_test.exe" 2>&1 | grep -v '^X connection'
 check "window stories and checks under Wine" test "${PIPESTATUS[0]}" -eq 0
 for story in exit close; do

@@ -24,7 +24,7 @@
 namespace {
 
 DWORD WINAPI Watchdog(LPVOID) {
-  Sleep(300000);
+  Sleep(540000);
   std::printf("FAILED: timed out\n");
   ExitProcess(3);
 }

@@ -120,11 +120,11 @@ void QtTempoDialog::ApplyTextColours(const std::vector<QWidget*>& controlsInOrde
 
 void QtTempoDialog::ConnectEvents() {
   connect(m_bpmBinding, &QtNumericEditBinding::changed, this,
-          [this] { Forward(IDC_BPM, EN_CHANGE); });
+          [this] { Forward(IDC_BPM, kEditChanged); });
   auto* list = qobject_cast<QComboBox*>(Control(IDC_SAMPLERATE));
   new DroppedListKeys(*list);
   connect(list, &QComboBox::currentIndexChanged, this,
-          [this] { Forward(IDC_SAMPLERATE, CBN_SELCHANGE); });
+          [this] { Forward(IDC_SAMPLERATE, kListSelectionChanged); });
   for (std::size_t i = 0; i < m_unitButtons.size(); ++i) {
     QPushButton* button = m_unitButtons[i];
     const int id = kUnitIds[i];
@@ -134,15 +134,15 @@ void QtTempoDialog::ConnectEvents() {
     connect(button, &QPushButton::released, this, [this] { m_bUnitClickPending = false; });
     connect(button, &QPushButton::clicked, this, [this, id] {
       m_bUnitClickPending = false;
-      Forward(id, BN_CLICKED);
+      Forward(id, kButtonClicked);
     });
     connect(button, &QPushButton::toggled, this, [this, id](bool checked) {
-      if (checked && !m_bUnitClickPending) Forward(id, BN_CLICKED);
+      if (checked && !m_bUnitClickPending) Forward(id, kButtonClicked);
     });
   }
   for (const int id : {IDC_DOUBLE, IDC_HALVE}) {
     connect(qobject_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this,
-            [this, id] { Forward(id, BN_CLICKED); });
+            [this, id] { Forward(id, kButtonClicked); });
   }
 }
 
@@ -251,7 +251,7 @@ void QtTempoDialog::RunAboutBox() {
   if (focused != nullptr) focused->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void QtTempoDialog::ExitProcess(int nStatus) {
+void QtTempoDialog::EndProcess(int nStatus) {
   std::exit(nStatus);
 }
 

@@ -47,7 +47,7 @@ class QtTempoDialog final : public QDialog, public ITempoDlgHost {
   void SetButtonImage(int nId, int nIconId) override;
   void BindNumericEdit(int nId, CNumericEdit& filter) override;
   void RunAboutBox() override;
-  [[noreturn]] void ExitProcess(int nStatus) override;
+  [[noreturn]] void EndProcess(int nStatus) override;
 
  Q_SIGNALS:
   // After the behaviour has handled a command or notification from a control.

@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "ui/work_area.h"
+
 namespace notravo {
 namespace {
 
@@ -19,10 +21,10 @@ void MoveFrameCenter(QWidget& window, QPoint center, const QRect& workArea) {
   QRect target(QPoint(), window.frameGeometry().size());
   target.moveCenter(center);
   if (!workArea.isEmpty()) {
-    if (target.right() > workArea.right()) target.moveRight(workArea.right());
-    if (target.bottom() > workArea.bottom()) target.moveBottom(workArea.bottom());
-    if (target.left() < workArea.left()) target.moveLeft(workArea.left());
-    if (target.top() < workArea.top()) target.moveTop(workArea.top());
+    const ScreenPoint at =
+        KeepInWorkArea({target.x(), target.y()}, target.width(), target.height(),
+                       {workArea.x(), workArea.y(), workArea.width(), workArea.height()});
+    target.moveTopLeft(QPoint(at.x, at.y));
   }
   window.move(target.topLeft());
 }

@@ -5,15 +5,29 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "controls/win32/numeric_edit_binding.h"
 #include "controls/win32/wide_text.h"
 #include "ui/resource.h"
 #include "ui/tempo_template.h"
-#include "ui/win32/win32_template.h"
+#include "ui/win32/dialog_object.h"
+#include "ui/work_area.h"
 
 namespace notravo::win32 {
+
+// The window's behaviour takes notifications in the platform's own codes, as
+// WM_COMMAND carries them: its names must stand for Windows' values.
+static_assert(kButtonClicked == BN_CLICKED);
+static_assert(kListSelectionChanged == CBN_SELCHANGE);
+static_assert(kListEditChanged == CBN_EDITCHANGE);
+static_assert(kListClosedUp == CBN_CLOSEUP);
+static_assert(kListSelectionCancelled == CBN_SELENDCANCEL);
+static_assert(kEditChanged == EN_CHANGE);
+static_assert(kMenuCommand == 0, "a menu's WM_COMMAND carries code 0");
+
 namespace {
 
 // A modal run of our own, as the framework's: the owner is disabled, each
@@ -48,13 +62,6 @@ int RunModalLoop(HWND dialog, HWND owner, ModalRun& run, PreTranslate preTransla
   return run.nResult;
 }
 
-HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& description, HWND owner,
-                        DLGPROC proc, void* self) {
-  const std::vector<WORD> dlgTemplate = BuildDialogTemplate(description);
-  return CreateDialogIndirectParamW(instance, reinterpret_cast<LPCDLGTEMPLATEW>(dlgTemplate.data()),
-                                    owner, proc, reinterpret_cast<LPARAM>(self));
-}
-
 bool NoModifiers() {
   return GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
 }
@@ -83,22 +90,26 @@ void CenterOverOwner(HWND window, HWND owner) {
   GetWindowRect(window, &self);
   GetWindowRect(owner, &around);
   const RECT work = WorkAreaOf(owner);
-  const LONG width = self.right - self.left, height = self.bottom - self.top;
-  LONG x = (around.left + around.right - width) / 2;
-  LONG y = (around.top + around.bottom - height) / 2;
-  if (x + width > work.right) x = work.right - width;
-  if (y + height > work.bottom) y = work.bottom - height;
-  if (x < work.left) x = work.left;
-  if (y < work.top) y = work.top;
-  SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const int width = self.right - self.left, height = self.bottom - self.top;
+  const ScreenPoint at = KeepInWorkArea(
+      {(around.left + around.right - width) / 2, (around.top + around.bottom - height) / 2}, width,
+      height, {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+struct IconDestroyer {
+  void operator()(HICON icon) const { DestroyIcon(icon); }
+};
+using UniqueIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDestroyer>;
+
 // An icon resource at a system metric's size, so the 16-pixel image drawn for
-// captions is used there rather than the large one shrunk.
-HICON LoadIconSized(HINSTANCE instance, int nIconId, int cxMetric, int cyMetric) {
-  return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(nIconId), IMAGE_ICON,
-                                       GetSystemMetrics(cxMetric), GetSystemMetrics(cyMetric),
-                                       LR_DEFAULTCOLOR));
+// captions is used there rather than the large one shrunk. Not shared (a
+// shared icon is the first size loaded, whatever size is asked), so it is
+// ours to destroy.
+UniqueIcon LoadIconSized(HINSTANCE instance, int nIconId, int cxMetric, int cyMetric) {
+  return UniqueIcon(static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(nIconId), IMAGE_ICON,
+                                                  GetSystemMetrics(cxMetric),
+                                                  GetSystemMetrics(cyMetric), LR_DEFAULTCOLOR)));
 }
 
 // Adds a tool, trying the tool-info size that version 5 of the common controls
@@ -130,13 +141,13 @@ bool IsTextCut(HWND edit) {
   return extent.cx > room.right - room.left;
 }
 
-class AboutBox {
+class AboutBox final : public DialogObject {
  public:
   AboutBox(HINSTANCE instance, HWND owner, const WindowHooks& hooks)
       : m_instance(instance), m_owner(owner), m_hooks(hooks) {}
 
   int Run() {
-    HWND dialog = CreateFromTemplate(m_instance, AboutDialogTemplate(), m_owner, &Proc, this);
+    HWND dialog = Create(m_instance, AboutDialogTemplate(), m_owner);
     if (dialog == nullptr) return -1;
     return RunModalLoop(dialog, m_owner, m_run, [&](MSG& msg) {
       if (msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && NoModifiers() &&
@@ -148,19 +159,16 @@ class AboutBox {
   }
 
  private:
-  static INT_PTR CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-      auto* self = reinterpret_cast<AboutBox*>(lParam);
-      SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
-      CenterOverOwner(hwnd, self->m_owner);
-      if (self->m_hooks.onAboutInitialised) self->m_hooks.onAboutInitialised(hwnd);
-      return TRUE;
-    }
-    auto* self = reinterpret_cast<AboutBox*>(GetWindowLongPtrW(hwnd, DWLP_USER));
-    if (self != nullptr && message == WM_COMMAND &&
-        (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-      self->m_run.bEnded = true;
-      self->m_run.nResult = LOWORD(wParam);
+  INT_PTR OnInitDialog() override {
+    CenterOverOwner(m_hwnd, m_owner);
+    if (m_hooks.onAboutInitialised) m_hooks.onAboutInitialised(m_hwnd);
+    return TRUE;
+  }
+
+  INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM) override {
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+      m_run.bEnded = true;
+      m_run.nResult = LOWORD(wParam);
       return TRUE;
     }
     return FALSE;
@@ -172,14 +180,18 @@ class AboutBox {
   ModalRun m_run;
 };
 
-class TempoWindow final : public ITempoDlgHost {
+class TempoWindow final : public ITempoDlgHost, public DialogObject {
  public:
   TempoWindow(HINSTANCE instance, const WindowHooks& hooks)
       : m_instance(instance), m_hooks(hooks) {}
 
   int Run() {
-    HWND dialog = CreateFromTemplate(m_instance, TempoDialogTemplate(), nullptr, &Proc, this);
-    if (dialog == nullptr) return -1;
+    HWND dialog = Create(m_instance, TempoDialogTemplate(), nullptr);
+    if (dialog == nullptr) return kWindowNotCreated;
+    if (m_startFailure != 0) {
+      DestroyWindow(dialog);
+      return m_startFailure;
+    }
     return RunModalLoop(dialog, nullptr, m_run, [this](MSG& msg) { PreTranslateMessage(msg); });
   }
 
@@ -206,19 +218,23 @@ class TempoWindow final : public ITempoDlgHost {
   }
   void SetWindowIcon(int nIconId) override {
     m_icon = LoadIconSized(m_instance, nIconId, SM_CXICON, SM_CYICON);
-    HICON smallIcon = LoadIconSized(m_instance, nIconId, SM_CXSMICON, SM_CYSMICON);
-    SendMessageW(m_hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
-    SendMessageW(m_hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+    m_smallIcon = LoadIconSized(m_instance, nIconId, SM_CXSMICON, SM_CYSMICON);
+    SendMessageW(m_hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon.get()));
+    SendMessageW(m_hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon.get()));
   }
   void SetButtonImage(int nId, int nIconId) override {
+    // LoadIcon's icons are the module's, shared, and never destroyed.
     HICON icon = LoadIconW(m_instance, MAKEINTRESOURCEW(nIconId));
     SendDlgItemMessageW(m_hwnd, nId, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
   }
+  // Without its filter the tempo box would take any text: the window does not
+  // start (Run ends it before it shows).
   void BindNumericEdit(int nId, CNumericEdit& filter) override {
-    m_bpm = std::make_unique<NumericEditBinding>(GetDlgItem(m_hwnd, nId), filter);
+    m_bpm = NumericEditBinding::Attach(GetDlgItem(m_hwnd, nId), filter, m_hooks.setWindowSubclass);
+    if (!m_bpm) m_startFailure = kFilterNotAttached;
   }
   void RunAboutBox() override { AboutBox(m_instance, m_hwnd, m_hooks).Run(); }
-  [[noreturn]] void ExitProcess(int nStatus) override { std::exit(nStatus); }
+  [[noreturn]] void EndProcess(int nStatus) override { std::exit(nStatus); }
 
  private:
   bool EnsureToolTip() {
@@ -279,7 +295,7 @@ class TempoWindow final : public ITempoDlgHost {
     }
   }
 
-  INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
       case WM_COMMAND: {
         const int id = LOWORD(wParam);
@@ -329,7 +345,7 @@ class TempoWindow final : public ITempoDlgHost {
         PaintIcon();
         return TRUE;
       case WM_QUERYDRAGICON:
-        return reinterpret_cast<INT_PTR>(m_icon);
+        return reinterpret_cast<INT_PTR>(m_icon.get());
       default:
         return FALSE;
     }
@@ -342,36 +358,30 @@ class TempoWindow final : public ITempoDlgHost {
     const int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
     RECT client;
     GetClientRect(m_hwnd, &client);
-    DrawIcon(dc, (client.right - cx + 1) / 2, (client.bottom - cy + 1) / 2, m_icon);
+    DrawIcon(dc, (client.right - cx + 1) / 2, (client.bottom - cy + 1) / 2, m_icon.get());
     EndPaint(m_hwnd, &paint);
   }
 
-  static INT_PTR CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-      auto* self = reinterpret_cast<TempoWindow*>(lParam);
-      SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
-      self->m_hwnd = hwnd;
-      // The sample-rate list's dropped part is a window of its own, made with the list.
-      COMBOBOXINFO combo{};
-      combo.cbSize = sizeof combo;
-      if (GetComboBoxInfo(GetDlgItem(hwnd, IDC_SAMPLERATE), &combo)) {
-        self->m_droppedList = combo.hwndList;
-      }
-      self->m_dlg.OnInitDialog();
-      self->AddResultTips();
-      if (self->m_hooks.onInitialised) self->m_hooks.onInitialised(hwnd);
-      return TRUE;  // the first tab stop, the tempo box, takes the focus
-    }
-    auto* self = reinterpret_cast<TempoWindow*>(GetWindowLongPtrW(hwnd, DWLP_USER));
-    return self != nullptr ? self->OnMessage(message, wParam, lParam) : FALSE;
+  INT_PTR OnInitDialog() override {
+    // The sample-rate list's dropped part is a window of its own, made with the list.
+    COMBOBOXINFO combo{};
+    combo.cbSize = sizeof combo;
+    if (GetComboBoxInfo(GetDlgItem(m_hwnd, IDC_SAMPLERATE), &combo)) m_droppedList = combo.hwndList;
+    m_dlg.OnInitDialog();
+    if (m_startFailure != 0) return TRUE;
+    AddResultTips();
+    if (m_hooks.onInitialised) m_hooks.onInitialised(m_hwnd);
+    return TRUE;  // the first tab stop, the tempo box, takes the focus
   }
 
   HINSTANCE m_instance;
   const WindowHooks& m_hooks;
-  HWND m_hwnd = nullptr;
   HWND m_tooltip = nullptr;
   HWND m_droppedList = nullptr;
-  HICON m_icon = nullptr;
+  // Destroyed with this object, after Run has destroyed the window showing them.
+  UniqueIcon m_icon;
+  UniqueIcon m_smallIcon;
+  int m_startFailure = 0;  // kFilterNotAttached once the filter could not be attached
   std::wstring m_tipText;  // the text a tip shows, alive while it shows
   std::unique_ptr<NumericEditBinding> m_bpm;
   ModalRun m_run;
@@ -379,6 +389,17 @@ class TempoWindow final : public ITempoDlgHost {
 };
 
 }  // namespace
+
+const wchar_t* StartFailureMessage(int result) {
+  switch (result) {
+    case kWindowNotCreated:
+      return L"The calculator window could not be created.";
+    case kFilterNotAttached:
+      return L"The tempo box could not be set up to check its input.";
+    default:
+      return nullptr;
+  }
+}
 
 int RunTempoDialog(HINSTANCE instance, const WindowHooks& hooks) {
   INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};

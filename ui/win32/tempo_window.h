@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/win32/numeric_edit_binding.h"
 #include "ui/tempo_dlg.h"
 
 namespace notravo::win32 {
@@ -22,10 +23,22 @@ struct WindowHooks {
   std::function<void(HWND, unsigned)> onHelp;
   // Called once the About box is ready.
   std::function<void(HWND)> onAboutInitialised;
+  // The call that attaches the tempo box's filter; a test stands in one that
+  // fails, as Windows may on a system short of resources.
+  NumericEditBinding::SubclassCall setWindowSubclass = &SetWindowSubclass;
 };
 
+// What RunTempoDialog returns when the calculator could not start; its window
+// never showed.
+inline constexpr int kWindowNotCreated = -1;
+inline constexpr int kFilterNotAttached = -2;
+
 // Runs the calculator window modally to its end: IDCANCEL after it is closed,
-// -1 when it could not be created.
+// or one of the start failures above.
 int RunTempoDialog(HINSTANCE instance, const WindowHooks& hooks);
+
+// What a user is told when the calculator could not start (a result of
+// RunTempoDialog); nullptr for any other result.
+const wchar_t* StartFailureMessage(int result);
 
 }  // namespace notravo::win32
