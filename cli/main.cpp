@@ -33,7 +33,9 @@ Prints, for each TEMPO in BPM, the 27 note values of the Notravo calculator
 (whole note to 256th, straight, dotted and triplet) with each note's length in
 milliseconds, its rate in hertz and its length in samples, written with two
 decimals exactly as the calculator writes them. A TEMPO of - reads one tempo
-per line from standard input (blank lines are skipped).
+per line from standard input (blank lines are skipped; no tempo at all gives
+the header alone, or [] in json). Numbers must pass the calculator's tempo
+box: 0 or from 2.2250738585072014e-308 to 1.7976931348623157e308 in size.
 
   --unit ms|hz|samples    only this value column
   --note NOTE             only this note, by caption (1/8., 16t, 1/128) or

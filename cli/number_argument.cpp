@@ -8,14 +8,20 @@ namespace notravo::table {
 
 PositiveNumber ReadPositiveNumber(std::string_view text) {
   while (!text.empty() && IsNumberSpace(text.back())) text.remove_suffix(1);
-  const RealNumberScan scan = ScanRealNumber(text);
-  if (!scan.bFound || scan.nEnd != text.size()) return {0.0, "is not a number"};
-  const double value = NearestDouble(text, scan).dValue;
-  if (!(value > 0.0)) return {value, "is not above 0"};
-  // Beyond the largest double every result would be 0.00 or inf: refused
-  // rather than shown as if it were a tempo.
-  if (std::isinf(value)) return {value, "is too large"};
-  return {value, nullptr};
+  const CompleteRealNumber number = ReadCompleteRealNumber(text);
+  switch (number.status) {
+    case CompleteNumberStatus::NotANumber:
+      return {0.0, "is not a number"};
+    case CompleteNumberStatus::OutOfRange:
+      // Beyond the largest double every result would be 0.00 or inf, and
+      // below the smallest normal one the box refuses it as well.
+      return {0.0, number.dValue == 0.0 || std::abs(number.dValue) < 1.0 ? "is too close to 0"
+                                                                         : "is too large"};
+    case CompleteNumberStatus::Complete:
+      break;
+  }
+  if (!(number.dValue > 0.0)) return {number.dValue, "is not above 0"};
+  return {number.dValue, nullptr};
 }
 
 }  // namespace notravo::table

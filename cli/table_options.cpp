@@ -1,10 +1,12 @@
 #include "cli/table_options.h"
 
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "cli/note_lookup.h"
 #include "cli/number_argument.h"
+#include "cli/reverse_tempo.h"
 #include "core/number_text.h"
 
 namespace notravo::table {
@@ -48,9 +50,18 @@ std::string Problem(std::string_view what, std::string_view text, const char* pr
 std::string QuoteArgument(std::string_view text) {
   constexpr std::size_t kShown = 40;
   std::string quoted = "'";
+  constexpr std::string_view kHex = "0123456789abcdef";
   for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    quoted += (c < 0x20 || c == 0x7f) ? '?' : text[i];
+    if (c == '\\') {
+      quoted += "\\\\";  // so that a written \x41 never reads as a byte
+    } else if (c < 0x20 || c >= 0x7f) {
+      quoted += "\\x";
+      quoted += kHex[c >> 4];
+      quoted += kHex[c & 0xf];
+    } else {
+      quoted += text[i];
+    }
   }
   if (text.size() > kShown) quoted += "...";
   quoted += '\'';
@@ -61,6 +72,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
   ParsedOptions parsed;
   TableOptions& options = parsed.options;
   std::optional<BeatUnit> unit;
+  std::string_view fromText;
   bool bStandardInputSeen = false;
   bool bOptionsEnded = false;
 
@@ -140,6 +152,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       const PositiveNumber ms = ReadPositiveNumber(*value);
       if (ms.pszProblem) return fail(Problem("--from", *value, ms.pszProblem));
       options.fromMs = ms.dValue;
+      fromText = *value;
     }
   }
 
@@ -156,6 +169,13 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     if (unit && *unit != Milliseconds) return fail("--from takes milliseconds; leave out --unit");
     if (options.format != TableFormat::Text) {
       return fail("--from writes one number; leave out --format");
+    }
+    // So short a time gives a tempo beyond the largest double: no number to
+    // write, so an error rather than "inf" with a status of success.
+    if (!std::isfinite(
+            TempoForLength(*options.fromMs, kNoteValueTable[*options.note].dNotesPerBeat))) {
+      return fail(Problem("--from", fromText,
+                          "is too short: the tempo would be beyond the largest number"));
     }
     return parsed;
   }

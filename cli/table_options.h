@@ -46,8 +46,9 @@ struct ParsedOptions {
 // before anything is written.
 ParsedOptions ParseOptions(std::span<const std::string_view> args);
 
-// The argument as an error message shows it: at most 40 characters, control
-// characters replaced, so that a bad line never garbles the terminal.
+// The argument as an error message shows it: its first 40 bytes, each byte
+// that is not printable ASCII written as \xHH and a backslash as \\, so that
+// a bad line never garbles the terminal and still says which bytes it held.
 std::string QuoteArgument(std::string_view text);
 
 }  // namespace notravo::table

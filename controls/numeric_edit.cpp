@@ -1,6 +1,5 @@
 #include "controls/numeric_edit.h"
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -26,14 +25,6 @@ bool IsCompleteWholeNumber(std::string_view text) {
   if (negative) value = -value;
   return value >= std::numeric_limits<std::int32_t>::min() &&
          value <= std::numeric_limits<std::int32_t>::max();
-}
-
-bool IsCompleteRealNumber(std::string_view text) {
-  const RealNumberScan scan = ScanRealNumber(text);
-  if (!scan.bFound || scan.nEnd != text.size()) return false;
-  const NearestDoubleResult nearest = NearestDouble(text, scan);
-  if (nearest.bUnderflow || std::isinf(nearest.dValue)) return false;
-  return nearest.dValue == 0.0 || std::fabs(nearest.dValue) >= std::numeric_limits<double>::min();
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ inline constexpr int kWholeNumber = 0;  // base 10, 32-bit signed range
 inline constexpr int kRealNumber = 1;   // the decimal grammar of core/number_text.h
 
 // True when text is empty, or reads from its first character to its last as a
-// number of the form and in range. Real form: in range when the nearest double
-// is finite and either zero or at least 2^-1022 in magnitude.
+// number of the form and in range. The real form is core's complete reading
+// (IsCompleteRealNumber), the same test every other reader of numbers uses.
 bool IsCompleteNumber(std::string_view text, int nKind);
 
 // Selection as character positions in the binding's own units; start <= end.

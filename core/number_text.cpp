@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "core/ieee_double.h"
@@ -133,6 +134,17 @@ NearestDoubleResult NearestDouble(std::string_view text, const RealNumberScan& s
 
 double ReadNumber(std::string_view text) {
   return NearestDouble(text, ScanRealNumber(text)).dValue;
+}
+
+CompleteRealNumber ReadCompleteRealNumber(std::string_view text) {
+  const RealNumberScan scan = ScanRealNumber(text);
+  if (!scan.bFound || scan.nEnd != text.size()) return {};
+  const NearestDoubleResult nearest = NearestDouble(text, scan);
+  const double magnitude = std::fabs(nearest.dValue);
+  const bool inRange = !nearest.bUnderflow && !std::isinf(nearest.dValue) &&
+                       (magnitude == 0.0 || magnitude >= std::numeric_limits<double>::min());
+  return {inRange ? CompleteNumberStatus::Complete : CompleteNumberStatus::OutOfRange,
+          nearest.dValue};
 }
 
 }  // namespace notravo

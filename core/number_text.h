@@ -50,4 +50,20 @@ NearestDoubleResult NearestDouble(std::string_view text, const RealNumberScan& s
 // The prefix reading: the number that begins the text, or 0 when none does.
 double ReadNumber(std::string_view text);
 
+// The complete reading, the one test of every text that must be a number from
+// its first character to its last: the grammar above with nothing after the
+// number, and in range, that is, the nearest double is finite and either zero
+// or at least 2^-1022 (the smallest normal double) in magnitude. The empty
+// text is no number here; whoever lets an empty text pass says so itself.
+enum class CompleteNumberStatus { Complete, NotANumber, OutOfRange };
+struct CompleteRealNumber {
+  CompleteNumberStatus status = CompleteNumberStatus::NotANumber;
+  double dValue = 0.0;  // the nearest double; meaningful when Complete
+};
+CompleteRealNumber ReadCompleteRealNumber(std::string_view text);
+
+inline bool IsCompleteRealNumber(std::string_view text) {
+  return ReadCompleteRealNumber(text).status == CompleteNumberStatus::Complete;
+}
+
 }  // namespace notravo

@@ -26,6 +26,7 @@ if(EXISTS ${googletest_sources}/CMakeLists.txt)
   target_link_libraries(core_tests PRIVATE notravo_core)
   notravo_cross_suite(controls_tests ${NOTRAVO_CONTROLS_TEST_SOURCES})
   target_link_libraries(controls_tests PRIVATE notravo_controls)
+  target_include_directories(controls_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/stories)
 
   add_executable(beat_table core/beat_table.cpp)
   target_link_libraries(beat_table PRIVATE notravo_core)
@@ -39,6 +40,7 @@ if(WIN32 AND TARGET gtest)
   add_executable(notravo_win32_test
     win32/about_and_help_test.cpp
     win32/failed_calls_test.cpp
+    win32/keyboard_and_paste_test.cpp
     win32/shipped_program_test.cpp
     win32/start_up_test.cpp
     win32/window_behaviour_test.cpp

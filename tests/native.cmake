@@ -21,6 +21,7 @@ notravo_warnings(beat_table)
 
 notravo_test(controls_tests ${NOTRAVO_CONTROLS_TEST_SOURCES})
 target_link_libraries(controls_tests PRIVATE notravo_controls)
+target_include_directories(controls_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/stories)
 
 notravo_test(ui_tests
   ui/tempo_dlg_test.cpp
@@ -59,6 +60,19 @@ if(NOTRAVO_BUILD_GUI)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2;XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}/runtime"
     TIMEOUT 120)
   target_include_directories(window_stories_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/stories)
+  # The Tab cycle and the pastes once more on a real X display: keys and
+  # clicks sent through the X server (xdotool), pastes from the X clipboard.
+  add_test(NAME tab_cycle_x11_test
+    COMMAND xvfb-run -a -s "-screen 0 1024x768x24 -noreset"
+            $<TARGET_FILE:tempo_window_layout_test> tabVisitsTheStopsInTemplateOrder)
+  add_test(NAME pasted_line_breaks_x11_test
+    COMMAND xvfb-run -a -s "-screen 0 1024x768x24 -noreset"
+            $<TARGET_FILE:tempo_window_behaviour_test> pastedLineBreaksGiveTheSameTextAsOnWindows
+            everyInsertionIsCutAtItsFirstLineFeed)
+  set_tests_properties(tab_cycle_x11_test pasted_line_breaks_x11_test PROPERTIES
+    TIMEOUT 120 RUN_SERIAL TRUE
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;NOTRAVO_REAL_X_INPUT=1;XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}/runtime")
+  target_include_directories(tempo_window_behaviour_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/stories)
 
   # What the install step lays out: the program, the desktop entry, the
   # metainfo and the icons, all validated.

@@ -7,4 +7,5 @@ set(NOTRAVO_CORE_TEST_SOURCES
   ${PROJECT_SOURCE_DIR}/tests/core/tap_tempo_test.cpp)
 set(NOTRAVO_CONTROLS_TEST_SOURCES
   ${PROJECT_SOURCE_DIR}/tests/controls/complete_number_test.cpp
-  ${PROJECT_SOURCE_DIR}/tests/controls/numeric_edit_test.cpp)
+  ${PROJECT_SOURCE_DIR}/tests/controls/numeric_edit_test.cpp
+  ${PROJECT_SOURCE_DIR}/tests/controls/one_line_paste_test.cpp)

@@ -2,6 +2,11 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QValidator>
+#include <string_view>
+#include <utility>
+
+#include "controls/one_line_paste.h"
 
 namespace notravo {
 namespace {
@@ -34,10 +39,49 @@ unsigned CharCodeOf(const QKeyEvent& key) {
   return text.at(0).unicode();
 }
 
+std::u16string_view Units(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
 }  // namespace
+
+// QLineEdit keeps the line breaks of a pasted, dropped or inserted text; the
+// one-line box of the other platform cuts the text at its first line feed.
+// The line edit shows every change to its validator before anything else
+// sees it (the change signal, and so the filter), with the caret at the end
+// of what was inserted: there the same cut is made. The text before the
+// change is the filter's last accepted text, which the box holds between
+// changes. Every text stays acceptable; judging it is the filter's work.
+class QtNumericEditBinding::OneLineValidator final : public QValidator {
+ public:
+  OneLineValidator(QLineEdit& edit, const CNumericEdit& filter)
+      : QValidator(&edit), m_filter(filter) {}
+
+  State validate(QString& text, int& caret) const override {
+    const QString before = QString::fromStdString(m_filter.LastValidText());
+    if (const auto cut =
+            InsertedLineBreakCut(Units(before), Units(text), static_cast<std::size_t>(caret))) {
+      text.remove(static_cast<qsizetype>(cut->nBegin),
+                  static_cast<qsizetype>(cut->nEnd - cut->nBegin));
+      caret = static_cast<int>(cut->nBegin);
+      m_bCutBackToBefore = text == before;
+    }
+    return Acceptable;
+  }
+
+  // Whether the last cut gave back the text as it was: then nothing was
+  // inserted and nothing changed, and the other platform raises no change.
+  bool TakeCutBackToBefore() { return std::exchange(m_bCutBackToBefore, false); }
+
+ private:
+  const CNumericEdit& m_filter;
+  mutable bool m_bCutBackToBefore = false;
+};
 
 QtNumericEditBinding::QtNumericEditBinding(QLineEdit& edit, CNumericEdit& filter)
     : QObject(&edit), m_edit(edit), m_filter(filter) {
+  m_validator = new OneLineValidator(m_edit, m_filter);
+  m_edit.setValidator(m_validator);
   m_edit.installEventFilter(this);
   connect(&m_edit, &QLineEdit::textChanged, this, &QtNumericEditBinding::OnTextChanged);
   m_filter.Bind(*this);
@@ -48,6 +92,7 @@ void QtNumericEditBinding::RaiseUnchangedWrite() {
 }
 
 void QtNumericEditBinding::OnTextChanged() {
+  if (m_validator->TakeCutBackToBefore()) return;
   m_filter.OnUpdate();
   emit changed();
 }

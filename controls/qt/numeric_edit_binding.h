@@ -1,7 +1,9 @@
 // Binds CNumericEdit to a QLineEdit: the six primitives over the line edit,
 // OnChar from an event filter that sees each key before the box does (and the
 // opening of the box's context menu, as a paste), OnUpdate
-// from every change of the text (the window's own setText included). After the
+// from every change of the text (the window's own setText included). A
+// pasted, dropped or inserted text is first cut at its first line feed, as
+// the other platform's one-line box cuts it (controls/one_line_paste.h). After the
 // filter has judged a change, changed() reports it, as the platform's change
 // notification does: after a refused change, once for the restoring write
 // (nested) and once for the change itself, both with the restored text.
@@ -40,6 +42,9 @@ class QtNumericEditBinding final : public QObject, public INumericEditBox {
 
  private:
   void OnTextChanged();
+
+  class OneLineValidator;
+  OneLineValidator* m_validator = nullptr;  // owned by the line edit
 
   QLineEdit& m_edit;
   CNumericEdit& m_filter;

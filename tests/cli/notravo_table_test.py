@@ -40,15 +40,16 @@ class Arguments(unittest.TestCase):
             (["120", "--note", "1/2.", "--unit", "samples", "--rate", "48000"], "", "72000.07\n"),
             (["99.999", "--note", "1/4", "--format", "csv"], "",
              "bpm,note,caption,ms\r\n100.00,quarter note,1/4,600.01\r\n"),
-            (["1e-320", "--note", "1/1"], "", "inf\n"),
+            # The smallest tempo the box takes: the whole note would last
+            # beyond the largest double, shown as the window shows it.
+            (["2.2250738585072014e-308", "--note", "1/1"], "", "inf\n"),
+            (["1e308", "--note", "1/1"], "", "0.00\n"),
             (["--from", "375", "--note", "1/8."], "", "120.00\n"),
             (["--from", "500", "--note", "quarter note"], "", "120.00\n"),
             (["--from", "15.63", "--note", "1/128"], "", "119.96\n"),
             (["--note", "1/4", "--", "120"], "", "500.00\n"),
             (["-", "--note", "1/4"], "120\n\n  60 \r\n\t\n90", "500.00\n1000.00\n666.67\n"),
             (["30", "-", "240", "--note", "1/4"], "120\n", "2000.00\n500.00\n250.00\n"),
-            (["-", "--format", "csv", "--unit", "ms"], "", "bpm,note,caption,ms\r\n"),
-            (["-", "--format", "json"], "", "[\n]\n"),
         ]
         for args, stdin, expected in cases:
             with self.subTest(args=args, stdin=stdin):
@@ -63,6 +64,17 @@ class Arguments(unittest.TestCase):
             (["120abc"], "tempo '120abc' is not a number"),
             (["1,5"], "tempo '1,5' is not a number"),
             (["1e400"], "tempo '1e400' is too large"),
+            # Where the tempo box refuses a number as out of range, so does
+            # every number argument.
+            (["1e309"], "tempo '1e309' is too large"),
+            (["1e-320"], "tempo '1e-320' is too close to 0"),
+            (["4.9e-324", "--note", "1/1"], "tempo '4.9e-324' is too close to 0"),
+            (["120", "--rate", "1e-320"], "--rate '1e-320' is too close to 0"),
+            (["120", "--rate", "1e309"], "--rate '1e309' is too large"),
+            (["--from", "1e-320", "--note", "1/4"], "--from '1e-320' is too close to 0"),
+            # A time so short that its tempo is beyond the largest double.
+            (["--from", "2.3e-308", "--note", "1/1"], "--from '2.3e-308' is too short"),
+            (["--note", "256t", "--from", "1e-307"], "--from '1e-307' is too short"),
             (["120", "abc"], "tempo 'abc' is not a number"),  # arguments are all read first
             (["120", "--unit", "kg"], "--unit 'kg' is not one of ms, hz, samples"),
             (["120", "--unit"], "--unit needs a value"),
@@ -79,7 +91,8 @@ class Arguments(unittest.TestCase):
             (["--from", "0", "--note", "1/8."], "--from '0' is not above 0"),
             (["-", "-"], "'-' (standard input) given twice"),
             (["x" * 100], "tempo '" + "x" * 40 + "...' is not a number"),
-            (["\x1b[31m1"], "tempo '?[31m1' is not a number"),
+            (["\x1b[31m1"], "tempo '\\x1b[31m1' is not a number"),
+            (["1\\x41"], "tempo '1\\\\x41' is not a number"),
         ]
         for args, message in cases:
             with self.subTest(args=args):
@@ -152,6 +165,49 @@ class Formats(unittest.TestCase):
 
 
 class StandardInput(unittest.TestCase):
+    def test_empty_input_gives_an_empty_table(self):
+        # Header alone, as for input of blank lines only: every format stays
+        # a table a reader can parse (JSON an empty array, CSV its columns).
+        cases = [
+            (["-"], "       bpm  note                  caption          ms          hz"
+                    "     samples\n"),
+            (["-", "--format", "csv", "--unit", "ms"], "bpm,note,caption,ms\r\n"),
+            (["-", "--format", "tsv", "--unit", "hz"], "bpm\tnote\tcaption\thz\n"),
+            (["-", "--format", "json"], "[\n]\n"),
+            (["-", "--format", "markdown", "--unit", "ms"],
+             "| bpm | note | caption | ms |\n|---:|:---|:---|---:|\n"),
+            (["-", "--note", "1/4"], ""),  # one value per tempo, and no tempo
+        ]
+        for args, expected in cases:
+            for stdin in ("", "\n \r\n\t\n"):
+                with self.subTest(args=args, stdin=stdin):
+                    self.assertEqual(run(args, stdin), (expected, "", 0))
+        out, _, _ = run(["-", "--format", "json"])
+        self.assertEqual(json.loads(out), [])
+
+    def test_refused_lines_show_their_bytes(self):
+        # Bytes that are not printable ASCII, valid UTF-8 or not, as \xHH.
+        cases = [
+            (b"\xff\xfe120\n", b"'\\xff\\xfe120'"),
+            (b"caf\xc3\xa9\n", b"'caf\\xc3\\xa9'"),
+            (b"12\x000\n", b"'12\\x000'"),
+            (b"\x7f\x1b]0;title\x07\n", b"'\\x7f\\x1b]0;title\\x07'"),
+        ]
+        for stdin, shown in cases:
+            with self.subTest(stdin=stdin):
+                done = subprocess.run([PROGRAM, "-"], input=stdin, capture_output=True, timeout=60)
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stderr, b"notravo-table: standard input, line 1: tempo " +
+                                 shown + b" is not a number\n")
+
+    def test_lines_out_of_the_boxs_range_are_refused(self):
+        for line, problem in (("1e-320", "is too close to 0"), ("1e309", "is too large")):
+            with self.subTest(line=line):
+                out, err, status = run(["-", "--note", "1/4"], "120\n" + line + "\n60\n")
+                self.assertEqual((out, status), ("500.00\n", 2))
+                self.assertEqual(err, f"notravo-table: standard input, line 2: tempo '{line}' "
+                                      f"{problem}\n")
+
     def test_a_bad_line_stops_the_run_and_keeps_what_was_written(self):
         out, err, status = run(["-", "--note", "1/4"], "120\n60\nabc\n90\n")
         self.assertEqual((out, status), ("500.00\n1000.00\n", 2))

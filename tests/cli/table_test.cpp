@@ -115,7 +115,22 @@ TEST(ReadPositiveNumber, WholeTextMustBeANumberAbove0) {
       {"1.2d2", 120, nullptr},
       {"120\r", 120, nullptr},
       {".5", 0.5, nullptr},
-      {"4.9e-324", 4.9e-324, nullptr},
+      {"\t+5 \n", 5, nullptr},
+      // The tempo box's range: finite, and zero or at least the smallest
+      // normal double; what it refuses is refused here too.
+      {"2.2250738585072014e-308", 2.2250738585072014e-308, nullptr},
+      {"1e308", 1e308, nullptr},
+      {"1.7976931348623157e308", 1.7976931348623157e308, nullptr},
+      {"2.2250738585072011e-308", 0, "is too close to 0"},  // rounds to a subnormal
+      {"4.9e-324", 0, "is too close to 0"},
+      {"1e-320", 0, "is too close to 0"},
+      {"-1e-320", 0, "is too close to 0"},
+      {"1e-999999", 0, "is too close to 0"},
+      {"1e309", 0, "is too large"},
+      {"1.7976931348623159e308", 0, "is too large"},  // rounds past the largest double
+      {"0e999", 0, "is not above 0"},                 // zero is in range, and not above 0
+      {"120 beats", 0, "is not a number"},
+      {"- 5", 0, "is not a number"},
       {"120abc", 0, "is not a number"},
       {"1.2e", 0, "is not a number"},  // the window would read 1.2
       {"1,5", 0, "is not a number"},
@@ -125,6 +140,7 @@ TEST(ReadPositiveNumber, WholeTextMustBeANumberAbove0) {
       {"0", 0, "is not above 0"},
       {"-5", -5, "is not above 0"},
       {"1e400", 0, "is too large"},
+      {"-1e400", 0, "is too large"},
   };
   for (const auto& c : cases) {
     const PositiveNumber read = ReadPositiveNumber(c.text);

@@ -114,5 +114,32 @@ TEST(ReadNumber, MillionDigitTextsReadWhole) {
   EXPECT_EQ(ReadNumber(text), 5.0);
 }
 
+// The complete reading tells a text that is no number from one out of range,
+// so that each reader can say which; the value comes with a complete one.
+TEST(ReadCompleteRealNumber, StatusAndValue) {
+  using enum CompleteNumberStatus;
+  struct Case {
+    std::string text;
+    CompleteNumberStatus status;
+    double value;  // checked when Complete
+  };
+  const std::vector<Case> cases = {
+      {"120", Complete, 120},     {" \t-1.5d1", Complete, -15},
+      {"-0e-99999", Complete, 0}, {"2.2250738585072014e-308", Complete, 2.2250738585072014e-308},
+      {"", NotANumber, 0},        {" ", NotANumber, 0},
+      {"120 ", NotANumber, 0},    {"1e", NotANumber, 0},
+      {"inf", NotANumber, 0},     {"1e-320", OutOfRange, 0},
+      {"-1e-400", OutOfRange, 0}, {"1e309", OutOfRange, 0},
+  };
+  for (const Case& c : cases) {
+    const CompleteRealNumber read = ReadCompleteRealNumber(c.text);
+    EXPECT_EQ(read.status, c.status) << "'" << c.text << "'";
+    EXPECT_EQ(IsCompleteRealNumber(c.text), c.status == Complete) << "'" << c.text << "'";
+    if (c.status == Complete) {
+      EXPECT_EQ(read.dValue, c.value) << "'" << c.text << "'";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace notravo

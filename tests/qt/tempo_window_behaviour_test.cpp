@@ -8,7 +8,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "core/format_two_decimals.h"
 #include "core/note_table.h"
+#include "core/number_text.h"
+#include "paste_cases.h"
 #include "qt_fixture.h"
 #include "ui/resource.h"
 #include "ui/tempo_template.h"
@@ -144,6 +147,69 @@ class TempoWindowBehaviourTest : public QObject {
     QTest::keySequence(bpm, QKeySequence::Paste);
     QCOMPARE(bpm->text(), QStringLiteral("140"));
     QCOMPARE(Text(*dialog, IDC_STATUS), QStringLiteral(" Status: Beat lengths in ms @ 140.00 BPM"));
+  }
+
+  // The shared table of pastes with line breaks, through the clipboard and
+  // the paste key as the window system delivers it: the tempo box shows what
+  // the other platform's box shows, and the results follow what it shows.
+  void pastedLineBreaksGiveTheSameTextAsOnWindows() {
+    for (const stories::PasteCase& c : stories::PasteCases()) {
+      auto dialog = OpenTempoWindow();
+      QLineEdit* bpm = Bpm(*dialog);
+      QTest::keyClicks(bpm, QString::fromStdString(c.before));
+      bpm->setSelection(static_cast<int>(c.nSelStart), static_cast<int>(c.nSelEnd - c.nSelStart));
+      QGuiApplication::clipboard()->setText(QString::fromStdString(c.pasted));
+      const QString statusBefore = Text(*dialog, IDC_STATUS);
+      const QString shown = QString::fromStdString(c.shown);
+      testing::PressKey(*dialog, Qt::Key_V, Qt::ControlModifier, QStringLiteral("ctrl+v"),
+                        [&] {  // every paste of the table that inserts text changes the status
+                          return c.kept != c.before && Text(*dialog, IDC_STATUS) != statusBefore;
+                        });
+      QVERIFY2(bpm->text() == shown, c.pszName);
+      // A paste that inserts nothing changes nothing, not even the status.
+      const QString status =
+          c.kept == c.before ? statusBefore
+          : c.shown.empty()
+              ? kPrompt
+              : QStringLiteral(" Status: Beat lengths in ms @ %1 BPM")
+                    .arg(QString::fromStdString(FormatTwoDecimals(ReadNumber(c.shown))));
+      QVERIFY2(Text(*dialog, IDC_STATUS) == status, c.pszName);
+    }
+  }
+
+  // Every other way text gets into the box is cut the same way: the other
+  // paste key, the context menu's Paste, and an insertion as a drop makes it.
+  void everyInsertionIsCutAtItsFirstLineFeed() {
+    auto dialog = OpenTempoWindow();
+    QLineEdit* bpm = Bpm(*dialog);
+    QGuiApplication::clipboard()->setText(QStringLiteral("120\r\n"));
+    testing::PressKey(*dialog, Qt::Key_Insert, Qt::ShiftModifier, QStringLiteral("shift+Insert"),
+                      [bpm] { return !bpm->text().isEmpty(); });
+    QCOMPARE(bpm->text(), QStringLiteral("120"));
+    QCOMPARE(bpm->cursorPosition(), 3);
+
+    bpm->setCursorPosition(1);
+    bpm->insert(QStringLiteral("5\n6"));
+    QCOMPARE(bpm->text(), QStringLiteral("1520"));
+    QCOMPARE(Text(*dialog, IDC_STATUS),
+             QStringLiteral(" Status: Beat lengths in ms @ 1520.00 BPM"));
+
+    bpm->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("90\n"));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                                bpm->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(bpm, &menuEvent);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Paste")))
+        paste = action;
+    }
+    QVERIFY(paste != nullptr);
+    paste->trigger();
+    menu->close();
+    QCOMPARE(bpm->text(), QStringLiteral("90"));
   }
 
   void backspaceRestoresTheSavedSelection() {

@@ -171,8 +171,27 @@ class TempoWindowLayoutTest : public QObject {
     QCOMPARE(box->cursorPosition(), 6);  // a short one is not scrolled at all
   }
 
+  // The whole Tab cycle, forwards and backwards, with keys delivered to the
+  // window as the platform delivers them. The unit buttons are never tab
+  // stops: not at opening, and not after a click on one of them (Qt would
+  // make the checked button of an exclusive group one).
+  void tabVisitsTheStopsInTemplateOrder_data() {
+    QTest::addColumn<QList<int>>("clicked");
+    QTest::addRow("at opening") << QList<int>{};
+    QTest::addRow("after a click on hertz") << QList<int>{IDC_UNIT_HZ};
+    QTest::addRow("after clicks on samples, then milliseconds")
+        << QList<int>{IDC_UNIT_SAMPLES, IDC_UNIT_MS};
+    QTest::addRow("after a click on the checked button") << QList<int>{IDC_UNIT_MS};
+  }
   void tabVisitsTheStopsInTemplateOrder() {
+    QFETCH(QList<int>, clicked);
     auto dialog = OpenTempoWindow();
+    QTest::keyClicks(dialog->Control(IDC_BPM), QStringLiteral("120"));
+    for (int id : clicked) {
+      testing::ClickMiddle(*dialog->Control(id));
+      QTRY_VERIFY(dialog->IsButtonChecked(id));
+      QCOMPARE(QApplication::focusWidget(), dialog->Control(IDC_BPM));  // the focus rule
+    }
     QStringList expected = {QStringLiteral("IDC_BPM"), QStringLiteral("IDC_SAMPLERATE")};
     for (const auto& box : kResultBoxes) {
       expected << dialog->Control(box.nId)->objectName();
@@ -182,13 +201,17 @@ class TempoWindowLayoutTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), dialog->Control(IDC_BPM));
     QStringList forward = {QApplication::focusWidget()->objectName()};
     for (int i = 0; i < 31; ++i) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* from = QApplication::focusWidget();
+      testing::PressKey(*dialog, Qt::Key_Tab, {}, QStringLiteral("Tab"),
+                        [from] { return QApplication::focusWidget() != from; });
       forward << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(forward, expected);
     QStringList backward = {QApplication::focusWidget()->objectName()};
     for (int i = 0; i < 31; ++i) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+      QWidget* from = QApplication::focusWidget();
+      testing::PressKey(*dialog, Qt::Key_Backtab, Qt::ShiftModifier, QStringLiteral("shift+Tab"),
+                        [from] { return QApplication::focusWidget() != from; });
       backward << QApplication::focusWidget()->objectName();
     }
     std::reverse(backward.begin(), backward.end());

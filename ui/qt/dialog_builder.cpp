@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "ui/qt/classic_style.h"
 #include "ui/qt/pixel_art.h"
@@ -22,6 +24,27 @@ namespace {
 // one-line labels beside it. The rest of its template height is the list.
 constexpr int kDropDownFieldUnits = 12;
 constexpr int kLargeIconPixels = 32;
+
+// A push button that stays pressed in while it is the chosen one of its
+// group. Whenever a button of an exclusive group gains the focus, Qt makes it
+// (and, while it is unchecked, every other one of the group) a Tab stop, and
+// clears that of the others; here the template alone decides which controls
+// are Tab stops, so every button of the group gets its own focus policy back.
+class RadioPushButton final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    std::vector<std::pair<QAbstractButton*, Qt::FocusPolicy>> kept;
+    for (auto* button :
+         parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+      if (button->autoExclusive()) kept.emplace_back(button, button->focusPolicy());
+    }
+    QPushButton::focusInEvent(event);
+    for (const auto& [button, policy] : kept) button->setFocusPolicy(policy);
+  }
+};
 
 Qt::Alignment AlignmentOf(ControlStyle style) {
   Qt::Alignment align = HasStyle(style, kCenterText)     ? Qt::AlignHCenter
@@ -72,7 +95,9 @@ QWidget* CreateDropDownList(QWidget& parent) {
 }
 
 QWidget* CreateButton(const ControlTemplate& c, QWidget& parent) {
-  auto* button = new QPushButton(QString::fromLatin1(c.pszText), &parent);
+  auto* button = c.kind == ControlKind::RadioButton
+                     ? new RadioPushButton(QString::fromLatin1(c.pszText), &parent)
+                     : new QPushButton(QString::fromLatin1(c.pszText), &parent);
   if (c.kind == ControlKind::RadioButton) {
     button->setCheckable(true);
     button->setAutoExclusive(true);  // clicking one releases the others

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -206,6 +207,7 @@ class TempoWindow final : public ITempoDlgHost, public DialogObject {
   }
   void CheckButton(int nId, bool bChecked) override {
     CheckDlgButton(m_hwnd, nId, bChecked ? BST_CHECKED : BST_UNCHECKED);
+    RestoreUnitTabStops();
   }
   void AddListEntry(int nId, const std::string& text) override {
     SendDlgItemMessageW(m_hwnd, nId, CB_ADDSTRING, 0,
@@ -269,6 +271,21 @@ class TempoWindow final : public ITempoDlgHost, public DialogObject {
     info.lpszText = m_tipText.data();
   }
 
+  // A radio button makes itself a Tab stop whenever it is checked, and
+  // clears that when unchecked; the template alone decides which controls
+  // are Tab stops, so after every change of the unit each unit button gets
+  // its own style back.
+  void RestoreUnitTabStops() {
+    for (const ControlTemplate& c : TempoDialogTemplate().controls) {
+      if (std::find(kUnitIds.begin(), kUnitIds.end(), c.nId) == kUnitIds.end()) continue;
+      HWND button = GetDlgItem(m_hwnd, c.nId);
+      const LONG_PTR style = GetWindowLongPtrW(button, GWL_STYLE);
+      const LONG_PTR wanted =
+          HasStyle(c.style, kTabStop) ? style | WS_TABSTOP : style & ~WS_TABSTOP;
+      if (wanted != style) SetWindowLongPtrW(button, GWL_STYLE, wanted);
+    }
+  }
+
   void PreTranslateMessage(MSG& msg) {
     if (!BelongsTo(msg.hwnd, m_hwnd, m_droppedList)) return;
     if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
@@ -287,6 +304,9 @@ class TempoWindow final : public ITempoDlgHost, public DialogObject {
         if (id == IDC_BPM && code == EN_UPDATE) {
           if (m_bpm) m_bpm->OnUpdate();  // reflected to the filter; the window never sees it
           return TRUE;
+        }
+        if (std::find(kUnitIds.begin(), kUnitIds.end(), id) != kUnitIds.end()) {
+          RestoreUnitTabStops();  // the click checked one and unchecked the others
         }
         if (id == IDCANCEL) {  // closing: close box, system menu, Alt+F4
           m_run.bEnded = true;
