@@ -62,28 +62,12 @@ int Refuse(std::string_view message) {
 // the first refused line, or an empty text when all went through.
 std::string TabulateStandardInput(TableWriter& writer, OutputBuffer& out) {
   LineReader reader(STDIN_FILENO, [&out] { out.Flush(); });
-  auto where = [](std::size_t lineNumber) {
-    return "standard input, line " + std::to_string(lineNumber) + ": ";
-  };
-  std::string_view line;
-  for (std::size_t lineNumber = 1;; ++lineNumber) {
-    switch (reader.Next(line)) {
-      case LineReader::Status::End:
-        return {};
-      case LineReader::Status::ReadError:
-        return "cannot read standard input";
-      case LineReader::Status::TooLong:
-        return where(lineNumber) + "longer than " + std::to_string(LineReader::kMaxLine) + " bytes";
-      case LineReader::Status::Line:
-        break;
-    }
-    if (line.find_first_not_of(" \t\v\f\r") == std::string_view::npos) continue;
-    const PositiveNumber tempo = ReadPositiveNumber(line);
-    if (tempo.pszProblem) {
-      return where(lineNumber) + "tempo " + QuoteArgument(line) + " " + tempo.pszProblem;
-    }
+  return ForEachInputLine(reader, [&writer](std::string_view line) -> std::string {
+    const NumberArgument tempo = ReadPositiveNumber(line);
+    if (tempo.pszProblem) return "tempo " + QuoteArgument(line) + " " + tempo.pszProblem;
     writer.WriteTempo(tempo.dValue);
-  }
+    return {};
+  });
 }
 
 int Run(const TableOptions& options) {

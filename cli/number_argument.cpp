@@ -6,7 +6,7 @@
 
 namespace notravo::table {
 
-PositiveNumber ReadPositiveNumber(std::string_view text) {
+NumberArgument ReadFiniteNumber(std::string_view text) {
   while (!text.empty() && IsNumberSpace(text.back())) text.remove_suffix(1);
   const CompleteRealNumber number = ReadCompleteRealNumber(text);
   switch (number.status) {
@@ -15,13 +15,19 @@ PositiveNumber ReadPositiveNumber(std::string_view text) {
     case CompleteNumberStatus::OutOfRange:
       // Beyond the largest double every result would be 0.00 or inf, and
       // below the smallest normal one the box refuses it as well.
-      return {0.0, number.dValue == 0.0 || std::abs(number.dValue) < 1.0 ? "is too close to 0"
-                                                                         : "is too large"};
+      return {0.0, std::abs(number.dValue) < 1.0 ? "is too close to 0" : "is too large"};
     case CompleteNumberStatus::Complete:
       break;
   }
-  if (!(number.dValue > 0.0)) return {number.dValue, "is not above 0"};
   return {number.dValue, nullptr};
+}
+
+NumberArgument ReadPositiveNumber(std::string_view text) {
+  const NumberArgument number = ReadFiniteNumber(text);
+  if (number.pszProblem == nullptr && !(number.dValue > 0.0)) {
+    return {number.dValue, "is not above 0"};
+  }
+  return number;
 }
 
 }  // namespace notravo::table

@@ -90,7 +90,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
         options.tempos.push_back({true, 0.0});
         continue;
       }
-      const PositiveNumber tempo = ReadPositiveNumber(arg);
+      const NumberArgument tempo = ReadPositiveNumber(arg);
       if (tempo.pszProblem) return fail(Problem("tempo", arg, tempo.pszProblem));
       options.tempos.push_back({false, tempo.dValue});
       continue;
@@ -145,11 +145,11 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
                             "\"dotted eighth\")"));
       }
     } else if (name == "--rate") {
-      const PositiveNumber rate = ReadPositiveNumber(*value);
+      const NumberArgument rate = ReadPositiveNumber(*value);
       if (rate.pszProblem) return fail(Problem("--rate", *value, rate.pszProblem));
       options.dSampleRate = rate.dValue;
     } else {
-      const PositiveNumber ms = ReadPositiveNumber(*value);
+      const NumberArgument ms = ReadPositiveNumber(*value);
       if (ms.pszProblem) return fail(Problem("--from", *value, ms.pszProblem));
       options.fromMs = ms.dValue;
       fromText = *value;

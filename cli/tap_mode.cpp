@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "cli/line_reader.h"
+#include "cli/number_argument.h"
 #include "cli/table_options.h"
 #include "cli/terminal_raw_mode.h"
 #include "core/number_text.h"
@@ -35,43 +36,21 @@ TappedTempo Finish(const TapTempo& tapper) {
 
 // ---- Tap times from lines ----------------------------------------------------
 
-// A whole line read as a finite number, or why it is not one.
-const char* ReadTapTime(std::string_view text, double& time) {
-  while (!text.empty() && IsNumberSpace(text.back())) text.remove_suffix(1);
-  const RealNumberScan scan = ScanRealNumber(text);
-  if (!scan.bFound || scan.nEnd != text.size()) return "is not a number";
-  time = NearestDouble(text, scan).dValue;
-  if (!std::isfinite(time)) return "is too large";
-  return nullptr;
-}
-
 TappedTempo ReadTapLines(int fd) {
   TapTempo tapper;
   LineReader reader(fd, [] {});
-  auto refuse = [](std::size_t lineNumber, std::string_view line, const char* problem) {
-    return TappedTempo{0.0, "standard input, line " + std::to_string(lineNumber) + ": tap time " +
-                                QuoteArgument(line) + " " + problem};
-  };
-  std::string_view line;
-  for (std::size_t lineNumber = 1;; ++lineNumber) {
-    switch (reader.Next(line)) {
-      case LineReader::Status::End:
-        return Finish(tapper);
-      case LineReader::Status::ReadError:
-        return {0.0, "cannot read standard input"};
-      case LineReader::Status::TooLong:
-        return {0.0, "standard input, line " + std::to_string(lineNumber) + ": longer than " +
-                         std::to_string(LineReader::kMaxLine) + " bytes"};
-      case LineReader::Status::Line:
-        break;
-    }
-    if (line.find_first_not_of(" \t\v\f\r") == std::string_view::npos) continue;
-    double time = 0.0;
-    if (const char* problem = ReadTapTime(line, time)) return refuse(lineNumber, line, problem);
-    if (tapper.Tap(time) == TapOutcome::Refused) {
-      return refuse(lineNumber, line, "is not after the time before it");
-    }
-  }
+  const std::string problem =
+      ForEachInputLine(reader, [&tapper](std::string_view line) -> std::string {
+        const NumberArgument time = ReadFiniteNumber(line);
+        const char* pszProblem = time.pszProblem;
+        if (!pszProblem && tapper.Tap(time.dValue) == TapOutcome::Refused) {
+          pszProblem = "is not after the time before it";
+        }
+        if (pszProblem) return "tap time " + QuoteArgument(line) + " " + pszProblem;
+        return {};
+      });
+  if (!problem.empty()) return {0.0, problem};
+  return Finish(tapper);
 }
 
 // ---- Taps from the keys of a terminal ----------------------------------------

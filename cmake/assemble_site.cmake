@@ -7,8 +7,10 @@
 #                texts, the icons), separated by |; those outside SITE_OUT are
 #                copied to its top
 #
-# A file named X.in is written as X with @NOTRAVO_VERSION@ and
-# @NOTRAVO_BUILD_ID@ replaced; no other text is touched. The build id is a
+# A file named X.in is written as X with @NOTRAVO_VERSION@,
+# @NOTRAVO_BUILD_ID@ and @NOTRAVO_SITE_FILES@ (every file the site serves but
+# the service worker itself, as quoted JavaScript strings, one a line)
+# replaced; no other text is touched. The build id is a
 # short hash of everything the site serves, so any change to any file gives
 # the service worker a new cache name.
 foreach(var SITE_SOURCE SITE_OUT VERSION)
@@ -38,6 +40,26 @@ endforeach()
 string(SHA256 build_id "${fingerprint}")
 string(SUBSTRING ${build_id} 0 12 build_id)
 
+# The served files' names, relative to the site's top, for the worker's list.
+set(served_files "")
+foreach(file IN LISTS site_files)
+  string(REGEX REPLACE "\\.in$" "" file "${file}")
+  list(APPEND served_files ${file})
+endforeach()
+foreach(file IN LISTS GENERATED)
+  cmake_path(IS_PREFIX SITE_OUT ${file} NORMALIZE inside)
+  if(inside)
+    cmake_path(RELATIVE_PATH file BASE_DIRECTORY ${SITE_OUT} OUTPUT_VARIABLE name)
+  else()
+    cmake_path(GET file FILENAME name)
+  endif()
+  list(APPEND served_files ${name})
+endforeach()
+list(REMOVE_ITEM served_files sw.js)
+list(SORT served_files)
+list(TRANSFORM served_files REPLACE "^(.+)$" "  '\\1',")
+list(JOIN served_files "\n" served_list)
+
 file(MAKE_DIRECTORY ${SITE_OUT})
 foreach(file IN LISTS site_files)
   set(source ${SITE_SOURCE}/${file})
@@ -46,6 +68,7 @@ foreach(file IN LISTS site_files)
     file(READ ${source} text)
     string(REPLACE "@NOTRAVO_VERSION@" "${VERSION}" text "${text}")
     string(REPLACE "@NOTRAVO_BUILD_ID@" "${build_id}" text "${text}")
+    string(REPLACE "@NOTRAVO_SITE_FILES@" "${served_list}" text "${text}")
     set(old "")
     if(EXISTS ${target})
       file(READ ${target} old)

@@ -85,14 +85,9 @@ add_custom_command(
 list(APPEND notravo_web_generated ${NOTRAVO_WEB_DIR}/texts.js)
 
 # The icons, drawn from the application's pixel art on the manifest's
-# background colour (so the page has a manifest before it has icons).
-set(notravo_web_manifest "")
-foreach(candidate manifest.webmanifest manifest.webmanifest.in)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/web/site/${candidate})
-    set(notravo_web_manifest ${PROJECT_SOURCE_DIR}/web/site/${candidate})
-  endif()
-endforeach()
-if(notravo_web_manifest AND TARGET notravo-web-icons)
+# background colour.
+set(notravo_web_manifest ${PROJECT_SOURCE_DIR}/web/site/manifest.webmanifest)
+if(TARGET notravo-web-icons)
   set(notravo_web_icons)
   foreach(name notravo-192 notravo-512 notravo-maskable-512)
     list(APPEND notravo_web_icons ${NOTRAVO_WEB_DIR}/icons/${name}.png)
@@ -137,7 +132,7 @@ if(NOTRAVO_BUILD_TESTS)
             ${NOTRAVO_WEB_DIR} $<TARGET_FILE:beat_table>)
   set_tests_properties(web_beat_table_test PROPERTIES TIMEOUT 300)
 
-  if(notravo_web_manifest AND TARGET notravo_ui_qt)
+  if(TARGET notravo_ui_qt)
     add_executable(web_icons_test web/tests/core/web_icons_test.cpp)
     target_link_libraries(web_icons_test PRIVATE notravo_ui_qt)
     notravo_warnings(web_icons_test)

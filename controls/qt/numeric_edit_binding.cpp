@@ -58,6 +58,9 @@ class QtNumericEditBinding::OneLineValidator final : public QValidator {
       : QValidator(&edit), m_filter(filter) {}
 
   State validate(QString& text, int& caret) const override {
+    // Only an insertion holding a line feed is cut: a keystroke's text has
+    // none, so typing pays for nothing more than this look.
+    if (!text.contains(u'\n')) return Acceptable;
     const QString before = QString::fromStdString(m_filter.LastValidText());
     if (const auto cut =
             InsertedLineBreakCut(Units(before), Units(text), static_cast<std::size_t>(caret))) {

@@ -143,7 +143,7 @@ TEST(ReadPositiveNumber, WholeTextMustBeANumberAbove0) {
       {"-1e400", 0, "is too large"},
   };
   for (const auto& c : cases) {
-    const PositiveNumber read = ReadPositiveNumber(c.text);
+    const NumberArgument read = ReadPositiveNumber(c.text);
     if (c.problem) {
       ASSERT_NE(read.pszProblem, nullptr) << "'" << c.text << "'";
       EXPECT_STREQ(read.pszProblem, c.problem) << "'" << c.text << "'";

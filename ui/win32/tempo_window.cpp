@@ -207,7 +207,7 @@ class TempoWindow final : public ITempoDlgHost, public DialogObject {
   }
   void CheckButton(int nId, bool bChecked) override {
     CheckDlgButton(m_hwnd, nId, bChecked ? BST_CHECKED : BST_UNCHECKED);
-    RestoreUnitTabStops();
+    RestoreTabStop(nId);
   }
   void AddListEntry(int nId, const std::string& text) override {
     SendDlgItemMessageW(m_hwnd, nId, CB_ADDSTRING, 0,
@@ -273,16 +273,17 @@ class TempoWindow final : public ITempoDlgHost, public DialogObject {
 
   // A radio button makes itself a Tab stop whenever it is checked, and
   // clears that when unchecked; the template alone decides which controls
-  // are Tab stops, so after every change of the unit each unit button gets
-  // its own style back.
-  void RestoreUnitTabStops() {
+  // are Tab stops, so a unit button whose check changed gets its own style
+  // back.
+  void RestoreTabStop(int nId) {
     for (const ControlTemplate& c : TempoDialogTemplate().controls) {
-      if (std::find(kUnitIds.begin(), kUnitIds.end(), c.nId) == kUnitIds.end()) continue;
-      HWND button = GetDlgItem(m_hwnd, c.nId);
+      if (c.nId != nId) continue;
+      HWND button = GetDlgItem(m_hwnd, nId);
       const LONG_PTR style = GetWindowLongPtrW(button, GWL_STYLE);
       const LONG_PTR wanted =
           HasStyle(c.style, kTabStop) ? style | WS_TABSTOP : style & ~WS_TABSTOP;
       if (wanted != style) SetWindowLongPtrW(button, GWL_STYLE, wanted);
+      return;
     }
   }
 
@@ -306,7 +307,8 @@ class TempoWindow final : public ITempoDlgHost, public DialogObject {
           return TRUE;
         }
         if (std::find(kUnitIds.begin(), kUnitIds.end(), id) != kUnitIds.end()) {
-          RestoreUnitTabStops();  // the click checked one and unchecked the others
+          // The click checked one button and unchecked the others.
+          for (const int unitId : kUnitIds) RestoreTabStop(unitId);
         }
         if (id == IDCANCEL) {  // closing: close box, system menu, Alt+F4
           m_run.bEnded = true;

@@ -9,7 +9,7 @@ find_program(NOTRAVO_CHROMIUM chromium REQUIRED)
 set(notravo_browser_dir ${CMAKE_CURRENT_LIST_DIR})
 foreach(name tempo_box numbers controls offline accessibility site tap)
   add_test(NAME web_browser_${name}
-    COMMAND ${NOTRAVO_NODE} --test-reporter=spec ${notravo_browser_dir}/${name}.test.js)
+    COMMAND ${NOTRAVO_NODE} ${notravo_browser_dir}/${name}.test.js)
   set_tests_properties(web_browser_${name} PROPERTIES
     TIMEOUT 300
     LABELS browser

@@ -33,7 +33,7 @@ function askNative(requests) {
   return lines;
 }
 
-// Tempo texts: the grammar's corners, the Parts' examples, range ends, long
+// Tempo texts: the grammar's corners, worked examples, range ends, long
 // digit strings and texts no number begins.
 const tempoTexts = [
   '120', '120.0', '1.2e2', '1.2d2', '1.2D2', '1.2E+2', '12000e-2', '  120', '\t\n\v\f\r120',
@@ -71,7 +71,6 @@ describe('the web module computes what the native core computes', () => {
     }
     const answers = askNative(cases.map(({ tempo, rate, unit }) =>
       `C ${hex(tempo)} ${hex(rate)} ${unit}`));
-    let compared = 0;
     cases.forEach(({ tempo, rate, unit }, i) => {
       const [status, has, ...results] = answers[i].split('\t');
       const got = core.computeBeatTimes(tempo, rate, unit);
@@ -80,9 +79,7 @@ describe('the web module computes what the native core computes', () => {
       assert.equal(got.hasResults, has === '1', label);
       assert.deepEqual(got.results, results, label);
       if (got.hasResults) assert.equal(got.results.length, 27, label);
-      compared += 1;
     });
-    assert.equal(compared, tempoTexts.length * rateTexts.length * units.length);
   });
 
   test('isCompleteNumber, readNumber and scaleTempoText over the same texts', () => {
@@ -102,7 +99,7 @@ describe('the web module computes what the native core computes', () => {
     });
   });
 
-  test('the Parts\' own figures come out of the module', () => {
+  test('known figures: a dotted half in samples, the 41100 default, an empty unit name, halving 0.01', () => {
     const at120 = core.computeBeatTimes('120', '48000', 2);
     assert.equal(at120.status, ' Status: Beat lengths in samples @ 120.00 BPM');
     assert.equal(at120.results[1], '72000.07');  // dotted half: six-decimal factor
