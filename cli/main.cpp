@@ -12,12 +12,12 @@
 #include "cli/line_reader.h"
 #include "cli/number_argument.h"
 #include "cli/output_buffer.h"
-#include "cli/reverse_tempo.h"
 #include "cli/table_options.h"
 #include "cli/table_writer.h"
 #include "cli/tap_mode.h"
 #include "cli/version.h"
 #include "core/format_two_decimals.h"
+#include "core/note_conversion.h"
 
 namespace notravo::table {
 namespace {
@@ -75,7 +75,8 @@ int Run(const TableOptions& options) {
   std::string error;
   if (options.fromMs) {
     const double notesPerBeat = kNoteValueTable[*options.note].dNotesPerBeat;
-    out.Append(FormatTwoDecimals(TempoForLength(*options.fromMs, notesPerBeat)));
+    out.Append(FormatTwoDecimals(
+        TempoForValue(*options.fromMs, notesPerBeat, Milliseconds, kDefaultSampleRate)));
     out.Append('\n');
   } else {
     TableWriter writer(out, options);

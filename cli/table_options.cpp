@@ -6,7 +6,7 @@
 
 #include "cli/note_lookup.h"
 #include "cli/number_argument.h"
-#include "cli/reverse_tempo.h"
+#include "core/note_conversion.h"
 #include "core/number_text.h"
 
 namespace notravo::table {
@@ -172,8 +172,8 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     }
     // So short a time gives a tempo beyond the largest double: no number to
     // write, so an error rather than "inf" with a status of success.
-    if (!std::isfinite(
-            TempoForLength(*options.fromMs, kNoteValueTable[*options.note].dNotesPerBeat))) {
+    if (!std::isfinite(TempoForValue(*options.fromMs, kNoteValueTable[*options.note].dNotesPerBeat,
+                                     Milliseconds, kDefaultSampleRate))) {
       return fail(Problem("--from", fromText,
                           "is too short: the tempo would be beyond the largest number"));
     }

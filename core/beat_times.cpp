@@ -1,23 +1,11 @@
 #include "core/beat_times.h"
 
+#include "core/note_conversion.h"
+
 namespace notravo {
 
 std::string FormatNoteLength(double bpm, double sampleRate, double notesPerBeat, BeatUnit unit) {
-  // Each step one double operation, in this order: the last shown digit of
-  // some results depends on it.
-  double value = 0.0;
-  switch (unit) {
-    case Milliseconds:
-      value = 1.0 / ((bpm * notesPerBeat) * kMinutesPerMillisecond);
-      break;
-    case Hertz:
-      value = (bpm * kMinutesPerSecond) * notesPerBeat;
-      break;
-    case Samples:
-      value = 1.0 / (((bpm * notesPerBeat) * kMinutesPerSecond) / sampleRate);
-      break;
-  }
-  return FormatTwoDecimals(value);
+  return FormatTwoDecimals(ConvertNoteValue(bpm, sampleRate, notesPerBeat, unit));
 }
 
 BeatTimes ComputeBeatTimes(std::string_view strTempo, std::string_view strSampleRate, int nUnit) {

@@ -9,7 +9,6 @@
 
 #include "cli/note_lookup.h"
 #include "cli/number_argument.h"
-#include "cli/reverse_tempo.h"
 #include "core/beat_times.h"
 
 namespace notravo::table {
@@ -152,24 +151,6 @@ TEST(ReadPositiveNumber, WholeTextMustBeANumberAbove0) {
       EXPECT_EQ(read.dValue, c.value) << "'" << c.text << "'";
     }
   }
-}
-
-// A length with at most two decimals, turned into a tempo and back, shows the
-// same text: the reverse answer is the tempo the window would need.
-TEST(TempoForLength, RoundTripsThroughFormatNoteLength) {
-  const std::vector<double> lengths = {
-      0.01, 0.5,     1,        7.81,      12.34, 15.63, 375,      499.99,
-      1000, 1333.33, 99999.99, 123456.78, 1e7,   0.02,  60000.01, 2000.005 - 0.005};
-  for (std::size_t row = 0; row < kNoteValueTable.size(); ++row) {
-    const double notesPerBeat = kNoteValueTable[row].dNotesPerBeat;
-    for (double ms : lengths) {
-      const double bpm = TempoForLength(ms, notesPerBeat);
-      EXPECT_EQ(FormatNoteLength(bpm, kDefaultSampleRate, notesPerBeat, Milliseconds),
-                FormatTwoDecimals(ms))
-          << ms << " ms, row " << row + 1 << ", tempo " << bpm;
-    }
-  }
-  EXPECT_EQ(FormatTwoDecimals(TempoForLength(375, kNoteValueTable[7].dNotesPerBeat)), "120.00");
 }
 
 }  // namespace
