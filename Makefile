@@ -51,7 +51,12 @@ WEB_PORT ?= 0
 web-run: web
 	@python3 -u -m http.server --bind 127.0.0.1 --directory $(BUILD)/web $(WEB_PORT)
 
-run: build
+# Builds the program and what it links, nothing else: configuring only writes
+# the build files (the cross-builds and the page are built when their own
+# targets are), so a fresh clone starts the window after one compile of the
+# program's sources.
+run: configure
+	@cmake --build $(BUILD) --target notravo
 	@scripts/run-notravo $(BUILD)/notravo $(BUILD)/notravo.png
 
 bench: deps

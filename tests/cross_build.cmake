@@ -26,7 +26,7 @@ if(EXISTS ${googletest_sources}/CMakeLists.txt)
   target_link_libraries(core_tests PRIVATE notravo_core)
   notravo_cross_suite(controls_tests ${NOTRAVO_CONTROLS_TEST_SOURCES})
   target_link_libraries(controls_tests PRIVATE notravo_controls)
-  target_include_directories(controls_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/stories)
+  target_include_directories(controls_tests PRIVATE ${NOTRAVO_STORIES_INCLUDE_DIRS})
 
   add_executable(beat_table core/beat_table.cpp)
   target_link_libraries(beat_table PRIVATE notravo_core)

@@ -21,7 +21,7 @@ notravo_warnings(beat_table)
 
 notravo_test(controls_tests ${NOTRAVO_CONTROLS_TEST_SOURCES})
 target_link_libraries(controls_tests PRIVATE notravo_controls)
-target_include_directories(controls_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/stories)
+target_include_directories(controls_tests PRIVATE ${NOTRAVO_STORIES_INCLUDE_DIRS})
 
 notravo_test(ui_tests
   ui/tempo_dlg_test.cpp

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "fake_edit_box.h"
+#include "tempo_box_stories.h"
+#include "tempo_box_stories_text.h"
 
 namespace notravo {
 namespace {
@@ -18,175 +20,65 @@ struct Fixture {
   FakeEditBox box{filter};
 };
 
-// A keystroke story: what the user does, then the text and selection seen.
-struct Story {
-  const char* name;
-  std::function<void(FakeEditBox&)> act;
-  std::string text;
-  EditSelection selection;
-};
+// One step of a shared story, done in the box in memory; false for a step
+// only the page can do (a drop from another program).
+bool DoStep(FakeEditBox& box, const stories::BoxStep& step) {
+  using stories::BoxAct;
+  switch (step.act) {
+    case BoxAct::Type:
+      box.Type(step.text);
+      return true;
+    case BoxAct::Paste:
+      box.Paste(step.text);
+      return true;
+    case BoxAct::PasteAgain:
+      box.Char(kCharPaste);
+      return true;
+    case BoxAct::Write:
+      box.WriteText(step.text);
+      return true;
+    case BoxAct::Caret:
+      box.Caret(step.nFirst);
+      return true;
+    case BoxAct::Select:
+      box.Select(step.nFirst, step.nSecond);
+      return true;
+    case BoxAct::Backspace:
+      box.Char(kCharBackspace);
+      return true;
+    case BoxAct::Delete:
+      box.DeleteKey();
+      return true;
+    case BoxAct::Cut:
+      box.Char(kCharCut);
+      return true;
+    case BoxAct::Undo:
+      box.Char(kCharUndo);
+      return true;
+    case BoxAct::Drop:
+      return false;
+  }
+  return false;
+}
 
+// The keystroke stories shared with the web page's tests
+// (tests/stories/tempo_box_stories.txt), all but the page's own: the text
+// and selection seen, and the filter's last accepted text, which is the text.
 TEST(NumericEdit, KeystrokeStories) {
-  const std::vector<Story> stories = {
-      {"typing into the empty box", [](auto& b) { b.Type("125"); }, "125", {3, 3}},
-      {"lone minus refused", [](auto& b) { b.Type("-"); }, "", {0, 0}},
-      {"lone plus refused", [](auto& b) { b.Type("+"); }, "", {0, 0}},
-      {"lone point refused", [](auto& b) { b.Type("."); }, "", {0, 0}},
-      {"minus typed in front of digits",
-       [](auto& b) {
-         b.Type("5");
-         b.Caret(0);
-         b.Type("-");
-       },
-       "-5",
-       {1, 1}},
-      {"point typed in front of digits",
-       [](auto& b) {
-         b.Type("5");
-         b.Caret(0);
-         b.Type(".");
-       },
-       ".5",
-       {1, 1}},
-      {"trailing point accepted", [](auto& b) { b.Type("5."); }, "5.", {2, 2}},
-      {"exponent letter at the end refused", [](auto& b) { b.Type("12e"); }, "12", {2, 2}},
-      {"exponent D at the end refused", [](auto& b) { b.Type("12D"); }, "12", {2, 2}},
-      {"exponent letter between digits",
-       [](auto& b) {
-         b.Type("12");
-         b.Caret(1);
-         b.Type("e");
-       },
-       "1e2",
-       {2, 2}},
-      {"9 after 1e30 overflows",
-       [](auto& b) {
-         b.Type("130");
-         b.Caret(1);
-         b.Type("e");
-         b.Caret(4);
-         b.Type("9");
-       },
-       "1e30",
-       {4, 4}},
-      {"white space after refused", [](auto& b) { b.Type("5 "); }, "5", {1, 1}},
-      {"blank alone refused", [](auto& b) { b.Type(" "); }, "", {0, 0}},
-      {"white space before accepted",
-       [](auto& b) {
-         b.Type("5");
-         b.Caret(0);
-         b.Type(" ");
-       },
-       " 5",
-       {1, 1}},
-      {"x after 0 refused", [](auto& b) { b.Type("0x"); }, "0", {1, 1}},
-      {"letter over a whole selection keeps it selected",
-       [](auto& b) {
-         b.Type("120");
-         b.Select(0, 3);
-         b.Type("x");
-       },
-       "120",
-       {0, 3}},
-      {"digit over a whole selection replaces it",
-       [](auto& b) {
-         b.Type("120");
-         b.Select(0, 3);
-         b.Type("9");
-       },
-       "9",
-       {1, 1}},
-      {"paste of text with words refused, selection kept",
-       [](auto& b) {
-         b.Type("120");
-         b.Select(1, 3);
-         b.Paste("12 beats");
-       },
-       "120",
-       {1, 3}},
-      {"paste of a number over a selection",
-       [](auto& b) {
-         b.Type("120");
-         b.Select(0, 3);
-         b.Paste("140");
-       },
-       "140",
-       {3, 3}},
-      {"backspace restores the selection of the last saved keystroke",
-       [](auto& b) {
-         b.Type("15");
-         b.Caret(1);
-         b.Type("e");
-         b.Caret(3);
-         b.Char(kCharBackspace);
-       },
-       "1e5",
-       {1, 1}},
-      {"delete key refused the same way",
-       [](auto& b) {
-         b.Type("15");
-         b.Caret(1);
-         b.Type("e");
-         b.Caret(2);
-         b.DeleteKey();
-       },
-       "1e5",
-       {1, 1}},
-      {"deleting the last character leaves the box empty",
-       [](auto& b) {
-         b.Type("5");
-         b.Char(kCharBackspace);
-       },
-       "",
-       {0, 0}},
-      {"cut leaving a lone sign refused",
-       [](auto& b) {
-         b.Type("5");
-         b.Caret(0);
-         b.Type("-");
-         b.Select(1, 2);
-         b.Char(kCharCut);
-       },
-       "-5",
-       {1, 2}},
-      {"undo back to an accepted text",
-       [](auto& b) {
-         b.Type("5");
-         b.Type("6");
-         b.Char(kCharUndo);
-       },
-       "5",
-       {0, 1}},
-      {"window's own write of a number",
-       [](auto& b) {
-         b.Type("120");
-         b.WriteText("240.00");
-       },
-       "240.00",
-       {0, 0}},
-      {"window's own write of a non-number replaced at once",
-       [](auto& b) {
-         b.Type("120");
-         b.Caret(1);
-         b.Type("3");
-         b.WriteText("inf");
-       },
-       "1320",
-       {1, 1}},
-      {"first refused edit without a saved keystroke selects from 0",
-       [](auto& b) {
-         b.DeleteKey();
-         b.WriteText("abc");
-       },
-       "",
-       {0, 0}},
-  };
+  const auto stories = stories::ReadTempoBoxStories(stories::kTempoBoxStoriesText);
+  ASSERT_FALSE(stories.empty()) << "no stories compiled in";
   for (const auto& story : stories) {
+    if (story.only == "page") continue;
     Fixture f;
-    story.act(f.box);
-    EXPECT_EQ(f.box.Text(), story.text) << story.name;
-    EXPECT_EQ(f.box.Selection(), story.selection) << story.name;
-    EXPECT_EQ(f.filter.LastValidText(), story.text) << story.name;
+    for (const auto& step : story.steps) {
+      EXPECT_TRUE(DoStep(f.box, step)) << story.name << ": a step only the page can do";
+    }
+    EXPECT_EQ(f.box.Text(), story.shown) << story.name;
+    if (story.selection) {
+      EXPECT_EQ(f.box.Selection(), (EditSelection{story.selection->first, story.selection->second}))
+          << story.name;
+    }
+    EXPECT_EQ(f.filter.LastValidText(), story.shown) << story.name;
   }
 }
 

@@ -4,6 +4,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { clearTempo, press, readPage, setClipboard, startSession, tempoSelection } from './harness.js';
+import { readTempoBoxStories } from '../../../tests/stories/tempo_box_stories.mjs';
 
 let session;
 let page;
@@ -45,66 +46,26 @@ const drop = (text) => async () => {
   await client.detach();
 };
 
-const stories = [
-  { name: 'typing into the empty box', steps: [type('125')], text: '125', selection: [3, 3] },
-  { name: 'lone minus refused', steps: [type('-')], text: '', selection: [0, 0] },
-  { name: 'lone plus refused', steps: [type('+')], text: '', selection: [0, 0] },
-  { name: 'lone point refused', steps: [type('.')], text: '', selection: [0, 0] },
-  { name: 'minus typed in front of digits', steps: [type('5'), caret(0), type('-')], text: '-5', selection: [1, 1] },
-  { name: 'point typed in front of digits', steps: [type('5'), caret(0), type('.')], text: '.5', selection: [1, 1] },
-  { name: 'trailing point accepted', steps: [type('5.')], text: '5.', selection: [2, 2] },
-  { name: 'exponent letter at the end refused', steps: [type('12e')], text: '12', selection: [2, 2] },
-  { name: 'exponent D at the end refused', steps: [type('12D')], text: '12', selection: [2, 2] },
-  { name: 'exponent letter between digits', steps: [type('12'), caret(1), type('e')], text: '1e2', selection: [2, 2] },
-  { name: 'd and D mark an exponent', steps: [type('15'), caret(1), type('d'), caret(0), type('-')], text: '-1d5', selection: [1, 1] },
-  {
-    name: '9 after 1e30 overflows',
-    steps: [type('130'), caret(1), type('e'), key('End'), type('9')],
-    text: '1e30',
-    selection: [4, 4],
-  },
-  { name: 'white space after refused', steps: [type('5 ')], text: '5', selection: [1, 1] },
-  { name: 'blank alone refused', steps: [type(' ')], text: '', selection: [0, 0] },
-  { name: 'white space before accepted', steps: [type('5'), caret(0), type(' ')], text: ' 5', selection: [1, 1] },
-  { name: 'x after 0 refused', steps: [type('0x')], text: '0', selection: [1, 1] },
-  {
-    name: 'letter over a whole selection keeps it selected',
-    steps: [type('120'), select(0, 3), type('x')],
-    text: '120',
-    selection: [0, 3],
-  },
-  { name: 'digit over a whole selection replaces it', steps: [type('120'), select(0, 3), type('9')], text: '9', selection: [1, 1] },
-  {
-    name: 'paste of text with words refused, selection kept',
-    steps: [type('120'), select(1, 3), paste('12 beats')],
-    text: '120',
-    selection: [1, 3],
-  },
-  { name: 'paste of a number over a selection', steps: [type('120'), select(0, 3), paste('140')], text: '140', selection: [3, 3] },
-  {
-    name: 'backspace restores the selection of the last saved keystroke',
-    steps: [type('15'), caret(1), type('e'), key('End'), key('Backspace')],
-    text: '1e5',
-    selection: [1, 1],
-  },
-  {
-    name: 'delete key refused the same way',
-    steps: [type('15'), caret(1), type('e'), key('End'), key('ArrowLeft'), key('Delete')],
-    text: '1e5',
-    selection: [1, 1],
-  },
-  { name: 'deleting the last character leaves the box empty', steps: [type('5'), key('Backspace')], text: '', selection: [0, 0] },
-  {
-    name: 'cut leaving a lone sign refused',
-    steps: [type('5'), caret(0), type('-'), select(1, 2), key('Control+KeyX')],
-    text: '-5',
-    selection: [1, 2],
-  },
-  { name: 'cut of the whole text accepted', steps: [type('120'), select(0, 3), key('Control+KeyX')], text: '', selection: [0, 0] },
-  { name: 'shift+insert pastes through the filter', steps: [type('12'), select(0, 2), paste('abc'), key('Shift+Insert')], text: '12', selection: [0, 2] },
-  { name: 'drop of words refused', steps: [type('120'), drop('12 beats')], text: '120', selection: [3, 3] },
-  { name: 'drop of a number accepted', steps: [drop('140')], text: '140' },
-];
+// The keystroke stories shared with the C++ suites and the module's test
+// (tests/stories/tempo_box_stories.txt), all but those of an edit box in
+// memory: each step done with real input.
+const stories = readTempoBoxStories().filter((story) => story.only !== 'memory');
+
+function storyStep({ act, text, first, second }) {
+  switch (act) {
+    case 'type': return type(text);
+    case 'paste': return paste(text);
+    case 'paste again': return key('Shift+Insert');
+    case 'drop': return drop(text);
+    case 'caret': return caret(first);
+    case 'select': return select(first, second);
+    case 'backspace': return key('Backspace');
+    case 'delete': return key('Delete');
+    case 'cut': return key('Control+KeyX');
+    case 'undo': return key('Control+KeyZ');
+    default: return async () => assert.fail(`${act} is a step only an edit box in memory can do`);
+  }
+}
 
 // Pasted whole texts: what the box shows after pasting each into "7".
 const pastes = [
@@ -135,11 +96,12 @@ const pastes = [
 ];
 
 test('the window table of keystrokes, pastes and drops, as real input', async (t) => {
+  assert.ok(stories.length > 0, 'no stories read');
   for (const story of stories) {
     await t.test(story.name, async () => {
       await clearTempo(page);
-      for (const step of story.steps) await step();
-      assert.equal((await readPage(page)).bpm, story.text);
+      for (const step of story.steps) await storyStep(step)();
+      assert.equal((await readPage(page)).bpm, story.shown);
       if (story.selection) assert.deepEqual(await tempoSelection(page), story.selection);
     });
   }

@@ -11,6 +11,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { before, describe, test } from 'node:test';
+import { readTempoBoxStories } from '../../../tests/stories/tempo_box_stories.mjs';
 
 const webDir = process.env.NOTRAVO_WEB_DIR;
 const referenceProgram = process.env.NOTRAVO_CORE_REFERENCE;
@@ -214,50 +215,39 @@ class FakeBox {
   }
 }
 
+// One step of a shared story, done in the box in memory.
+function doStep(box, { act, text, first, second }, name) {
+  switch (act) {
+    case 'type': return box.type(text);
+    case 'paste': return box.paste(text);
+    case 'paste again': return box.char(22);
+    case 'write': return box.write(text);
+    case 'caret': return box.caret(first);
+    case 'select': return box.select(first, second);
+    case 'backspace': return box.char(8);
+    case 'delete': return box.deleteKey();
+    case 'cut': return box.char(24);
+    case 'undo': return box.char(26);
+    default: assert.fail(`${name}: ${act} is a step only the page can do`);
+  }
+}
+
 describe('the tempo box\'s filter runs inside the module', () => {
   let core;
   before(async () => {
     core = await loadNotravoCore(wasmBytes);
   });
 
+  // The keystroke stories shared with the C++ suites and the page's test
+  // (tests/stories/tempo_box_stories.txt), all but the page's own.
   test('keystrokes, pastes and deletions: accepted or undone with text and selection', () => {
-    const stories = [
-      ['typing into the empty box', (b) => b.type('125'), '125', [3, 3]],
-      ['lone minus refused', (b) => b.type('-'), '', [0, 0]],
-      ['lone point refused', (b) => b.type('.'), '', [0, 0]],
-      ['minus typed in front of digits', (b) => { b.type('5'); b.caret(0); b.type('-'); }, '-5', [1, 1]],
-      ['exponent letter at the end refused', (b) => b.type('12e'), '12', [2, 2]],
-      ['d between digits is an exponent', (b) => { b.type('12'); b.caret(1); b.type('d'); }, '1d2', [2, 2]],
-      ['9 after 1e30 overflows',
-        (b) => { b.type('130'); b.caret(1); b.type('e'); b.caret(4); b.type('9'); }, '1e30', [4, 4]],
-      ['1e-308 is below the normal range', (b) => { b.paste('1e-307'); b.select(5, 6); b.type('8'); },
-        '1e-307', [5, 6]],
-      ['white space after refused', (b) => b.type('5 '), '5', [1, 1]],
-      ['letter over a whole selection keeps it selected',
-        (b) => { b.type('120'); b.select(0, 3); b.type('x'); }, '120', [0, 3]],
-      ['paste with words refused, selection kept',
-        (b) => { b.type('120'); b.select(1, 3); b.paste('12 beats'); }, '120', [1, 3]],
-      ['paste of a number over a selection', (b) => { b.type('120'); b.select(0, 3); b.paste('140'); },
-        '140', [3, 3]],
-      ['full-width digits are not digits', (b) => { b.type('12'); b.paste('３'); }, '12', [2, 2]],
-      ['a pasted non-ASCII sign refused', (b) => { b.type('1'); b.caret(0); b.paste('−'); }, '1', [0, 0]],
-      ['backspace restores the selection of the last saved keystroke',
-        (b) => { b.type('15'); b.caret(1); b.type('e'); b.caret(3); b.char(8); }, '1e5', [1, 1]],
-      ['delete key refused the same way',
-        (b) => { b.type('15'); b.caret(1); b.type('e'); b.caret(2); b.deleteKey(); }, '1e5', [1, 1]],
-      ['cut leaving a lone sign refused',
-        (b) => { b.type('5'); b.caret(0); b.type('-'); b.select(1, 2); b.char(24); }, '-5', [1, 2]],
-      ['undo back to an accepted text', (b) => { b.type('56'); b.char(26); }, '5', [0, 1]],
-      ['the page\'s own write of a number', (b) => { b.type('120'); b.write('240.00'); },
-        '240.00', [0, 0]],
-      ['the page\'s own write of a non-number replaced at once',
-        (b) => { b.type('120'); b.caret(1); b.type('3'); b.write('inf'); }, '1320', [1, 1]],
-    ];
-    for (const [name, act, text, [start, end]] of stories) {
+    const stories = readTempoBoxStories().filter((story) => story.only !== 'page');
+    assert.ok(stories.length > 0, 'no stories read');
+    for (const { name, steps, shown, selection } of stories) {
       const box = new FakeBox(core);
-      act(box);
-      assert.equal(box.text, text, name);
-      assert.deepEqual(box.selection, { start, end }, name);
+      for (const step of steps) doStep(box, step, name);
+      assert.equal(box.text, shown, name);
+      if (selection) assert.deepEqual(box.selection, { start: selection[0], end: selection[1] }, name);
       box.filter.dispose();
     }
   });
