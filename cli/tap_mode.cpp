@@ -111,7 +111,7 @@ class EndingSignals {
   int m_fd = -1;
 };
 
-void WriteAll(int fd, std::string_view text) {
+void WriteLive(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
@@ -139,12 +139,12 @@ class LiveLine {
       text += tapper.BpmText() + " BPM from " + std::to_string(tapper.TapCount()) + " taps.";
     }
     text += " Enter or q: table, Ctrl+C: cancel";
-    WriteAll(STDERR_FILENO, text);
+    WriteLive(STDERR_FILENO, text);
   }
 
   // Leaves the last estimate standing and moves to the next line.
   void End() {
-    if (m_bShown) WriteAll(STDERR_FILENO, "\n");
+    if (m_bShown) WriteLive(STDERR_FILENO, "\n");
   }
 
  private:
