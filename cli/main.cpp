@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/key_terminal.h"
 #include "cli/line_reader.h"
 #include "cli/number_argument.h"
 #include "cli/output_buffer.h"
@@ -114,6 +115,7 @@ int Main(const std::vector<std::string_view>& args) {
   TableOptions options = parsed.options;
   if (options.bTap) {
     const TappedTempo tapped = ReadTappedTempo(STDIN_FILENO);
+    if (tapped.nEndingSignal != 0) EndBySignal(tapped.nEndingSignal);
     if (!tapped.strError.empty()) return Refuse(tapped.strError);
     if (const char* problem = TableProblem(tapped.dBpm, options)) {
       return Refuse("the tapped tempo " + FormatTwoDecimals(tapped.dBpm) + " " + problem);
