@@ -37,7 +37,9 @@ milliseconds, its rate in hertz and its length in samples, written with two
 decimals exactly as the calculator writes them. A TEMPO of - reads one tempo
 per line from standard input (blank lines are skipped; no tempo at all gives
 the header alone, or [] in json). Numbers must pass the calculator's tempo
-box: 0 or from 2.2250738585072014e-308 to 1.7976931348623157e308 in size.
+box: 0 or from 2.2250738585072014e-308 to 1.7976931348623157e308 in size;
+a tempo whose table would hold a value beyond the largest double, in a shown
+unit, is refused. Input lines may hold 1 MiB at most.
 
   --unit ms|hz|samples    only this value column
   --note NOTE             only this note, by caption (1/8., 16t, 1/128) or
@@ -48,11 +50,13 @@ box: 0 or from 2.2250738585072014e-308 to 1.7976931348623157e308 in size.
   --from MS --note NOTE   the tempo at which NOTE lasts MS milliseconds
   --tap                   the tempo from taps, then its table: in a terminal,
                           tap any key in time and press Enter or q (Ctrl+C
-                          cancels); otherwise one tap time in ms per line
+                          cancels, Ctrl+Z stops); otherwise one tap time in
+                          ms per line
   -h, --help              this help
   --version               the version
 
-Exit status: 0 on success, 2 when an argument or input line is refused.
+Exit status: 0 on success, 2 when an argument or input line is refused or the
+output cannot be written (the first failed write ends the run).
 )";
 
 int Refuse(std::string_view message) {
