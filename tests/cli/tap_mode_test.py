@@ -81,6 +81,9 @@ class PipedTapTimes(unittest.TestCase):
             (["--tap", "--from", "375", "--note", "1/8."], "0\n500\n",
              "--tap and --from both find a tempo"),
             (["--tap", "--unit", "kg"], "0\n500\n", "--unit 'kg' is not one of"),
+            # The tapped tempo's table must fit, as an argument's must.
+            (["--tap", "--rate", "1e308", "--unit", "samples"], "0\n500\n",
+             "the tapped tempo 120.00 is too slow for this --rate: its note lengths in samples"),
         ]
         for args, stdin, message in cases:
             with self.subTest(args=args, stdin=stdin):
