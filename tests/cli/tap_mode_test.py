@@ -306,11 +306,7 @@ class TappingUnderAShell(unittest.TestCase):
         """One tap; waits until the live line is drawn again for it."""
         drawn = self.shell.output.count(LIVE)
         self.shell.type(key)
-        deadline = time.monotonic() + 20
-        while self.shell.output.count(LIVE) == drawn:
-            self.assertLess(time.monotonic(), deadline, self.shell.output)
-            if select.select([self.shell.master], [], [], 0.5)[0]:
-                self.shell.output += os.read(self.shell.master, 65536)
+        self.wait_for_drawing(drawn)
         time.sleep(pause)
 
     def start(self, args="--note 1/4"):
