@@ -134,11 +134,10 @@ TappedTempo ReadTapKeys(int fd) {
     terminal.Restore();
     live.End();
   };
+  // Continued, the line is drawn again on the SIGCONT that continued it.
   auto suspend = [&](bool bWholeJob) {
     live.End();
-    const bool bBack = terminal.Suspend(bWholeJob);
-    if (bBack) live.Draw();
-    return bBack;
+    return terminal.Suspend(bWholeJob);
   };
 
   using Clock = std::chrono::steady_clock;
