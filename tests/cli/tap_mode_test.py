@@ -324,8 +324,10 @@ class TappingUnderAShell(unittest.TestCase):
         def kill_tstp(shell):
             os.kill(shell.program_pid(), signal.SIGTSTP)
 
-        for stop in (control_z, kill_tstp):
-            with self.subTest(stop=stop.__name__):
+        # (how it is stopped, whether bg continues it in the background first:
+        # there it must not take the terminal, and stops again until fg)
+        for stop, background in ((control_z, False), (kill_tstp, False), (control_z, True)):
+            with self.subTest(stop=stop.__name__, background=background):
                 before = self.shell.settings()
                 self.start()
                 self.tap()
@@ -333,6 +335,12 @@ class TappingUnderAShell(unittest.TestCase):
                 stop(self.shell)
                 self.shell.read_until(rb"Stopped.*\n.*" + Shell.PROMPT)
                 self.shell.take()
+                if background:
+                    self.shell.command("bg")
+                    deadline = time.monotonic() + 20
+                    while "Stopped" not in self.shell.command("jobs"):
+                        self.assertLess(time.monotonic(), deadline, "bg: not stopped again")
+                        time.sleep(0.2)
                 self.assertEqual(self.shell.settings(), before)  # given back first
                 self.shell.type(b"fg\r")
                 self.shell.read_until(rb"BPM from 2 taps\.")  # drawn again
