@@ -19,10 +19,10 @@ struct TappedTempo {
 // a terminal), cut to its width and drawn again when it is resized; Enter, q
 // or Ctrl+D (or the end of input) ends the tapping. Ctrl+Z, or SIGTSTP, gives
 // the terminal back and stops the job; continued, the tapping goes on. The
-// terminal is put back as it was on every way out: Ctrl+C, and the signals
-// that end a process (SIGHUP, SIGINT, SIGQUIT, SIGTERM), come back as
-// nEndingSignal once it is, for the caller to end the process by, so that a
-// calling shell sees the interruption.
+// terminal is put back as it was on every way out. Ctrl+C and the signals
+// that end a process (SIGHUP, SIGINT, SIGQUIT, SIGTERM) come back as
+// nEndingSignal, with the terminal already put back, for the caller to end
+// the process by, so that a calling shell sees the interruption.
 //
 // Without a terminal: one tap time in milliseconds per line (the calculator's
 // number grammar; blank lines skipped) up to the end of input, so scripts
