@@ -9,15 +9,17 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/key_terminal.h"
 #include "cli/line_reader.h"
 #include "cli/number_argument.h"
 #include "cli/output_buffer.h"
 #include "cli/table_options.h"
 #include "cli/table_writer.h"
 #include "cli/tap_mode.h"
-#include "cli/version.h"
+#include "cli/write_all.h"
 #include "core/format_two_decimals.h"
 #include "core/note_conversion.h"
+#include "core/version.h"
 
 namespace notravo::table {
 namespace {
@@ -35,7 +37,9 @@ milliseconds, its rate in hertz and its length in samples, written with two
 decimals exactly as the calculator writes them. A TEMPO of - reads one tempo
 per line from standard input (blank lines are skipped; no tempo at all gives
 the header alone, or [] in json). Numbers must pass the calculator's tempo
-box: 0 or from 2.2250738585072014e-308 to 1.7976931348623157e308 in size.
+box: 0 or from 2.2250738585072014e-308 to 1.7976931348623157e308 in size;
+a tempo whose table would hold a value beyond the largest double, in a shown
+unit, is refused. Input lines may hold 1 MiB at most.
 
   --unit ms|hz|samples    only this value column
   --note NOTE             only this note, by caption (1/8., 16t, 1/128) or
@@ -46,11 +50,13 @@ box: 0 or from 2.2250738585072014e-308 to 1.7976931348623157e308 in size.
   --from MS --note NOTE   the tempo at which NOTE lasts MS milliseconds
   --tap                   the tempo from taps, then its table: in a terminal,
                           tap any key in time and press Enter or q (Ctrl+C
-                          cancels); otherwise one tap time in ms per line
+                          cancels, Ctrl+Z stops); otherwise one tap time in
+                          ms per line
   -h, --help              this help
   --version               the version
 
-Exit status: 0 on success, 2 when an argument or input line is refused.
+Exit status: 0 on success, 2 when an argument or input line is refused or the
+output cannot be written (the first failed write ends the run).
 )";
 
 int Refuse(std::string_view message) {
@@ -60,18 +66,21 @@ int Refuse(std::string_view message) {
 
 // Every line of standard input as a tempo, in order. Returns the message for
 // the first refused line, or an empty text when all went through.
-std::string TabulateStandardInput(TableWriter& writer, OutputBuffer& out) {
+std::string TabulateStandardInput(TableWriter& writer, OutputBuffer& out,
+                                  const TableOptions& options) {
   LineReader reader(STDIN_FILENO, [&out] { out.Flush(); });
-  return ForEachInputLine(reader, [&writer](std::string_view line) -> std::string {
+  return ForEachInputLine(reader, [&](std::string_view line) -> std::string {
     const NumberArgument tempo = ReadPositiveNumber(line);
-    if (tempo.pszProblem) return "tempo " + QuoteArgument(line) + " " + tempo.pszProblem;
+    const char* problem = tempo.pszProblem;
+    if (!problem) problem = TableProblem(tempo.dValue, options);
+    if (problem) return "tempo " + QuoteArgument(line) + " " + problem;
     writer.WriteTempo(tempo.dValue);
     return {};
   });
 }
 
 int Run(const TableOptions& options) {
-  OutputBuffer out(stdout);
+  OutputBuffer out(STDOUT_FILENO);
   std::string error;
   if (options.fromMs) {
     const double notesPerBeat = kNoteValueTable[*options.note].dNotesPerBeat;
@@ -83,7 +92,7 @@ int Run(const TableOptions& options) {
     writer.Begin();
     for (const TempoSource& source : options.tempos) {
       if (source.bStandardInput) {
-        error = TabulateStandardInput(writer, out);
+        error = TabulateStandardInput(writer, out, options);
         if (!error.empty()) break;
       } else {
         writer.WriteTempo(source.dBpm);
@@ -92,9 +101,32 @@ int Run(const TableOptions& options) {
     writer.End();  // what was written stays readable, even after an error
   }
   out.Flush();
-  if (!out.Good()) return Refuse("cannot write standard output");
   if (!error.empty()) return Refuse(error);
   return 0;
+}
+
+int Main(const std::vector<std::string_view>& args) {
+  const ParsedOptions parsed = ParseOptions(args);
+  if (!parsed.strError.empty()) return Refuse(parsed.strError);
+  if (parsed.options.bHelp) {
+    WriteAll(STDOUT_FILENO, kHelp);
+    return 0;
+  }
+  if (parsed.options.bVersion) {
+    WriteAll(STDOUT_FILENO, "notravo-table " + std::string(kVersion) + "\n");
+    return 0;
+  }
+  TableOptions options = parsed.options;
+  if (options.bTap) {
+    const TappedTempo tapped = ReadTappedTempo(STDIN_FILENO);
+    if (tapped.nEndingSignal != 0) EndBySignal(tapped.nEndingSignal);
+    if (!tapped.strError.empty()) return Refuse(tapped.strError);
+    if (const char* problem = TableProblem(tapped.dBpm, options)) {
+      return Refuse("the tapped tempo " + FormatTwoDecimals(tapped.dBpm) + " " + problem);
+    }
+    options.tempos = {{.bStandardInput = false, .dBpm = tapped.dBpm, .text = {}}};
+  }
+  return Run(options);
 }
 
 }  // namespace
@@ -102,22 +134,9 @@ int Run(const TableOptions& options) {
 
 int main(int argc, char** argv) {
   using namespace notravo::table;
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
-  const ParsedOptions parsed = ParseOptions(args);
-  if (!parsed.strError.empty()) return Refuse(parsed.strError);
-  if (parsed.options.bHelp) {
-    std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : kExitRefused;
+  try {
+    return Main(std::vector<std::string_view>(argv + 1, argv + argc));
+  } catch (const WriteFailure& failure) {
+    return Refuse("cannot write " + failure.What());
   }
-  if (parsed.options.bVersion) {
-    std::printf("notravo-table %.*s\n", static_cast<int>(kVersion.size()), kVersion.data());
-    return std::fflush(stdout) == 0 ? 0 : kExitRefused;
-  }
-  TableOptions options = parsed.options;
-  if (options.bTap) {
-    const TappedTempo tapped = ReadTappedTempo(STDIN_FILENO);
-    if (!tapped.strError.empty()) return Refuse(tapped.strError);
-    options.tempos = {{false, tapped.dBpm}};
-  }
-  return Run(options);
 }

@@ -2,13 +2,11 @@
 
 #include <cstring>
 
+#include "cli/write_all.h"
+
 namespace notravo::table {
 
-OutputBuffer::OutputBuffer(std::FILE* file) : m_file(file), m_data(new char[kCapacity]) {}
-
-OutputBuffer::~OutputBuffer() {
-  Flush();
-}
+OutputBuffer::OutputBuffer(int fd) : m_fd(fd), m_data(new char[kCapacity]) {}
 
 void OutputBuffer::MakeRoom() {
   if (kCapacity - m_nUsed < kMaxPiece) Flush();
@@ -17,7 +15,7 @@ void OutputBuffer::MakeRoom() {
 void OutputBuffer::Append(std::string_view text) {
   if (text.size() > kMaxPiece) {
     Flush();
-    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size()) m_bGood = false;
+    WriteAll(m_fd, text);
     return;
   }
   MakeRoom();
@@ -36,9 +34,9 @@ char* OutputBuffer::Reserve() {
 }
 
 void OutputBuffer::Flush() {
-  if (m_nUsed > 0 && std::fwrite(m_data.get(), 1, m_nUsed, m_file) != m_nUsed) m_bGood = false;
-  m_nUsed = 0;
-  if (std::fflush(m_file) != 0) m_bGood = false;
+  const std::size_t n = m_nUsed;
+  m_nUsed = 0;  // what failed to go out is not tried again
+  WriteAll(m_fd, std::string_view(m_data.get(), n));
 }
 
 }  // namespace notravo::table

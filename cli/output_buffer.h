@@ -1,10 +1,9 @@
-// Output gathered in one large buffer and handed to the C library in big
-// blocks: a batch of a million tempos is 27 million rows, and a write call
-// per row would cost more than the arithmetic.
+// Output gathered in one large buffer and written in big blocks: a batch of a
+// million tempos is 27 million rows, and a write call per row would cost more
+// than the arithmetic.
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <memory>
 #include <string_view>
 
@@ -12,14 +11,15 @@ namespace notravo::table {
 
 class OutputBuffer {
  public:
-  explicit OutputBuffer(std::FILE* file);
-  ~OutputBuffer();
+  explicit OutputBuffer(int fd);
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
   // The most one write through Reserve may add; a longer Append goes out directly.
   static constexpr std::size_t kMaxPiece = 4096;
 
+  // Each of these may write out what is gathered, and so may throw
+  // WriteFailure (cli/write_all.h): the first failed write ends the run.
   void Append(std::string_view text);
   void Append(char c);
 
@@ -28,21 +28,19 @@ class OutputBuffer {
   char* Reserve();
   void Commit(std::size_t n) { m_nUsed += n; }
 
-  // Hands everything to the file now, as before waiting for more input, so
-  // that a person typing tempos sees each table at once.
+  // Writes out everything gathered now, as before waiting for more input, so
+  // that a person typing tempos sees each table at once. Nothing is written
+  // on destruction: a run that ends normally calls Flush, and one ended by a
+  // failed write must not write again.
   void Flush();
-
-  // False once any write to the file failed (a full disk, a closed pipe).
-  bool Good() const { return m_bGood; }
 
  private:
   static constexpr std::size_t kCapacity = std::size_t{1} << 18;
   void MakeRoom();
 
-  std::FILE* m_file;
+  int m_fd;
   std::unique_ptr<char[]> m_data;
   std::size_t m_nUsed = 0;
-  bool m_bGood = true;
 };
 
 }  // namespace notravo::table

@@ -47,6 +47,24 @@ std::string Problem(std::string_view what, std::string_view text, const char* pr
 
 }  // namespace
 
+const char* TableProblem(double bpm, const TableOptions& options) {
+  for (const BeatUnit unit : options.units) {
+    if (NoteValuesFit(bpm, options.dSampleRate, unit)) continue;
+    // Lengths overflow only for tempos near the smallest double (or, in
+    // samples, rates near the largest); rates only for tempos near the largest.
+    switch (unit) {
+      case Milliseconds:
+        return "is too slow: its note lengths in ms would be beyond the largest number";
+      case Hertz:
+        return "is too fast: its note rates in hz would be beyond the largest number";
+      case Samples:
+        return "is too slow for this --rate: its note lengths in samples would be beyond the "
+               "largest number";
+    }
+  }
+  return nullptr;
+}
+
 std::string QuoteArgument(std::string_view text) {
   constexpr std::size_t kShown = 40;
   std::string quoted = "'";
@@ -87,12 +105,12 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       if (arg == "-") {
         if (bStandardInputSeen) return fail("'-' (standard input) given twice");
         bStandardInputSeen = true;
-        options.tempos.push_back({true, 0.0});
+        options.tempos.push_back({.bStandardInput = true, .dBpm = 0.0, .text = arg});
         continue;
       }
       const NumberArgument tempo = ReadPositiveNumber(arg);
       if (tempo.pszProblem) return fail(Problem("tempo", arg, tempo.pszProblem));
-      options.tempos.push_back({false, tempo.dValue});
+      options.tempos.push_back({.bStandardInput = false, .dBpm = tempo.dValue, .text = arg});
       continue;
     }
     if (arg == "--") {
@@ -171,17 +189,31 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       return fail("--from writes one number; leave out --format");
     }
     // So short a time gives a tempo beyond the largest double: no number to
-    // write, so an error rather than "inf" with a status of success.
-    if (!std::isfinite(TempoForValue(*options.fromMs, kNoteValueTable[*options.note].dNotesPerBeat,
-                                     Milliseconds, kDefaultSampleRate))) {
+    // write, so an error rather than "inf" with a status of success. So long
+    // a time gives a tempo whose own table could not be written: refused as
+    // that table would be.
+    const double bpm = TempoForValue(*options.fromMs, kNoteValueTable[*options.note].dNotesPerBeat,
+                                     Milliseconds, kDefaultSampleRate);
+    if (!std::isfinite(bpm)) {
       return fail(Problem("--from", fromText,
                           "is too short: the tempo would be beyond the largest number"));
+    }
+    if (!(bpm > 0.0) || TableProblem(bpm, options) != nullptr) {
+      return fail(Problem("--from", fromText,
+                          "is too long: the table at that tempo would hold values beyond the "
+                          "largest number"));
     }
     return parsed;
   }
   if (options.tempos.empty() && !options.bTap) return fail("no tempo given; try --help");
   // One note means one value: in the chosen unit, milliseconds by default.
   if (unit || options.note) options.units = {unit.value_or(Milliseconds)};
+  for (const TempoSource& tempo : options.tempos) {
+    if (tempo.bStandardInput) continue;
+    if (const char* problem = TableProblem(tempo.dBpm, options)) {
+      return fail(Problem("tempo", tempo.text, problem));
+    }
+  }
   return parsed;
 }
 

@@ -19,6 +19,7 @@ enum class TableFormat { Text, Csv, Tsv, Json, Markdown };
 struct TempoSource {
   bool bStandardInput = false;
   double dBpm = 0.0;
+  std::string_view text;  // the argument as given, for messages
 };
 
 struct TableOptions {
@@ -45,6 +46,14 @@ struct ParsedOptions {
 // options. Every tempo argument is read here, so a bad one stops the run
 // before anything is written.
 ParsedOptions ParseOptions(std::span<const std::string_view> args);
+
+// Why the table at bpm (above 0) cannot be written with these options, or
+// null when it can: the core's rule for values that do not fit
+// (NoteValuesFit), in each unit the table shows, for all 27 notes whether
+// --note picks one or not, so that a tempo is refused or taken whatever is
+// shown of it. The text follows the tempo in a message ("tempo '1e-305' is
+// too slow: ...").
+const char* TableProblem(double bpm, const TableOptions& options);
 
 // The argument as an error message shows it: its first 40 bytes, each byte
 // that is not printable ASCII written as \xHH and a backslash as \\, so that

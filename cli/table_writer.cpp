@@ -9,7 +9,8 @@ namespace notravo::table {
 namespace {
 
 // Text columns: widths that fit every value of ordinary tempos; a wider value
-// pushes its row out rather than being cut.
+// pushes its row out rather than being cut, and still keeps a blank before it
+// so that no two numbers run together.
 constexpr std::size_t kBpmWidth = 10;
 constexpr std::size_t kNoteWidth = 20;
 constexpr std::size_t kCaptionWidth = 7;
@@ -20,6 +21,11 @@ void Pad(OutputBuffer& out, std::size_t n) {
 }
 void AlignRight(OutputBuffer& out, std::string_view text, std::size_t width) {
   if (text.size() < width) Pad(out, width - text.size());
+  out.Append(text);
+}
+// Right-aligned in width, with at least one blank before it.
+void AlignValue(OutputBuffer& out, std::string_view text) {
+  Pad(out, text.size() < kValueWidth ? kValueWidth - text.size() : 1);
   out.Append(text);
 }
 void AlignLeft(OutputBuffer& out, std::string_view text, std::size_t width) {
@@ -87,7 +93,7 @@ void TableWriter::Begin() {
       AlignLeft(m_out, "note", kNoteWidth);
       m_out.Append("  ");
       AlignLeft(m_out, "caption", kCaptionWidth);
-      for (BeatUnit unit : m_units) AlignRight(m_out, kUnitNames[unit], kValueWidth);
+      for (BeatUnit unit : m_units) AlignValue(m_out, kUnitNames[unit]);
       m_out.Append('\n');
       return;
     case TableFormat::Json:
@@ -132,7 +138,7 @@ void TableWriter::WriteTextRow(double bpm, std::string_view bpmText, std::size_t
       if (i > 0) m_out.Append(' ');
       m_out.Append(value);
     } else {
-      AlignRight(m_out, value, kValueWidth);
+      AlignValue(m_out, value);
     }
   }
   m_out.Append('\n');

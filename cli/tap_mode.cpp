@@ -1,37 +1,39 @@
 #include "cli/tap_mode.h"
 
-#include <poll.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
-#include <array>
-#include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <csignal>
-#include <cstdlib>
-#include <optional>
 #include <string_view>
+#include <utility>
 
+#include "cli/key_terminal.h"
 #include "cli/line_reader.h"
 #include "cli/number_argument.h"
 #include "cli/table_options.h"
-#include "cli/terminal_raw_mode.h"
+#include "cli/write_all.h"
 #include "core/number_text.h"
 #include "core/tap_tempo.h"
 
 namespace notravo::table {
 namespace {
 
+TappedTempo NoTempo(std::string why) {
+  return {.dBpm = 0.0, .strError = std::move(why), .nEndingSignal = 0};
+}
+TappedTempo CancelledBy(int sig) {
+  return {.dBpm = 0.0, .strError = {}, .nEndingSignal = sig};
+}
+
 // The tempo the table is printed at: the estimate's two-decimal text read
 // back, as if it had been given as an argument.
 TappedTempo Finish(const TapTempo& tapper) {
-  if (!tapper.Bpm()) return {0.0, "--tap needs two taps or more for a tempo"};
+  if (!tapper.Bpm()) return NoTempo("--tap needs two taps or more for a tempo");
   const std::string text = tapper.BpmText();
   const double bpm = ReadNumber(text);
   // Only a run slowed over minutes-long pauses comes this low.
-  if (!(bpm > 0.0)) return {0.0, "the tapped tempo " + text + " is not above 0"};
-  return {bpm, {}};
+  if (!(bpm > 0.0)) return NoTempo("the tapped tempo " + text + " is not above 0");
+  return {.dBpm = bpm, .strError = {}, .nEndingSignal = 0};
 }
 
 // ---- Tap times from lines ----------------------------------------------------
@@ -49,171 +51,146 @@ TappedTempo ReadTapLines(int fd) {
         if (pszProblem) return "tap time " + QuoteArgument(line) + " " + pszProblem;
         return {};
       });
-  if (!problem.empty()) return {0.0, problem};
+  if (!problem.empty()) return NoTempo(problem);
   return Finish(tapper);
 }
 
 // ---- Taps from the keys of a terminal ----------------------------------------
 
-// The signals that end a process and can be caught. While the terminal reads
-// single keys they are blocked and read from a descriptor instead, so that the
-// terminal is put back before the process ends by them. A signal the process
-// was started ignoring stays ignored.
-class EndingSignals {
- public:
-  EndingSignals() {
-    sigemptyset(&m_watched);
-    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
-      struct sigaction current {};
-      if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
-      sigaddset(&m_watched, sig);
-    }
-    if (sigprocmask(SIG_BLOCK, &m_watched, &m_previous) != 0) return;
-    m_bBlocked = true;
-    m_fd = signalfd(-1, &m_watched, SFD_CLOEXEC);
-  }
-  ~EndingSignals() {
-    if (m_fd >= 0) close(m_fd);
-    if (m_bBlocked) sigprocmask(SIG_SETMASK, &m_previous, nullptr);
-  }
-  EndingSignals(const EndingSignals&) = delete;
-  EndingSignals& operator=(const EndingSignals&) = delete;
+// What a key asks for.
+enum class KeyAction { Tap, Finish, Cancel, Suspend };
 
-  bool Good() const { return m_fd >= 0; }
-  int Fd() const { return m_fd; }
-
-  // The signal that arrived, or 0.
-  int Take() {
-    signalfd_siginfo info{};
-    const ssize_t n = read(m_fd, &info, sizeof info);
-    return n == static_cast<ssize_t>(sizeof info) ? static_cast<int>(info.ssi_signo) : 0;
-  }
-
-  // Ends the process by sig, as its default action would have, so that a
-  // calling shell sees an interruption and not an ordinary failure; by
-  // status 128 + sig where the process ignores it.
-  [[noreturn]] void EndBy(int sig) {
-    if (sigismember(&m_watched, sig) == 1) {
-      std::signal(sig, SIG_DFL);
-      raise(sig);  // pending while blocked: delivered when unblocked
-      sigset_t one;
-      sigemptyset(&one);
-      sigaddset(&one, sig);
-      sigprocmask(SIG_UNBLOCK, &one, nullptr);
-    }
-    std::_Exit(128 + sig);
-  }
-
- private:
-  sigset_t m_watched{};
-  sigset_t m_previous{};
-  bool m_bBlocked = false;
-  int m_fd = -1;
-};
-
-void WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the display is a courtesy; the table still follows
-    text.remove_prefix(static_cast<std::size_t>(n));
+KeyAction ActionOf(unsigned char key) {
+  switch (key) {
+    case 3:  // Ctrl+C
+      return KeyAction::Cancel;
+    case 26:  // Ctrl+Z
+      return KeyAction::Suspend;
+    case 4:  // Ctrl+D, the end of input from a keyboard
+    case '\r':
+    case '\n':
+    case 'q':
+    case 'Q':
+      return KeyAction::Finish;
+    default:
+      return KeyAction::Tap;
   }
 }
 
+// What the live line says about the taps so far. bNewRun: this tap started
+// a new run after an earlier run had shown a tempo.
+std::string EstimateText(const TapTempo& tapper, bool bNewRun) {
+  std::string text;
+  if (tapper.TapCount() == 0) {
+    text = "Tap any key in time.";
+  } else if (!tapper.Bpm()) {
+    text = bNewRun ? "1 tap (new run), tap on." : "1 tap, tap on.";
+  } else {
+    text = tapper.BpmText() + " BPM from " + std::to_string(tapper.TapCount()) + " taps.";
+  }
+  return text + " Enter or q: table, Ctrl+C: cancel";
+}
+
 // The running estimate, rewritten in place on one line of standard error
-// when that is a terminal.
+// when that is a terminal, and never longer than the terminal is wide: a
+// line that wrapped would leave a copy behind at every rewrite.
 class LiveLine {
  public:
   LiveLine() : m_bShown(isatty(STDERR_FILENO) == 1) {}
 
-  void Show(const TapTempo& tapper, TapOutcome outcome) {
-    if (!m_bShown) return;
-    std::string text = "\r\x1b[K";
-    if (tapper.TapCount() == 0) {
-      text += "Tap any key in time.";
-    } else if (!tapper.Bpm()) {
-      text += outcome == TapOutcome::StartedRun && m_bEstimated ? "1 tap (new run), tap on."
-                                                                : "1 tap, tap on.";
-    } else {
-      m_bEstimated = true;
-      text += tapper.BpmText() + " BPM from " + std::to_string(tapper.TapCount()) + " taps.";
-    }
-    text += " Enter or q: table, Ctrl+C: cancel";
-    WriteAll(STDERR_FILENO, text);
+  void Show(std::string text) {
+    m_text = std::move(text);
+    Draw();
   }
 
-  // Leaves the last estimate standing and moves to the next line.
+  // The same text again, cut to the terminal's width as it is now.
+  void Draw() {
+    if (!m_bShown) return;
+    std::string_view text = m_text;
+    // One column short of the width: a terminal that wraps as soon as the
+    // last column is written would otherwise start a new line.
+    if (const auto columns = TerminalColumns(STDERR_FILENO)) {
+      text = text.substr(0, *columns - 1);
+    }
+    WriteAll(STDERR_FILENO, "\r\x1b[K" + std::string(text));
+  }
+
+  // Leaves the text standing and moves to the next line, as before the
+  // shell speaks or the table follows.
   void End() {
     if (m_bShown) WriteAll(STDERR_FILENO, "\n");
   }
 
  private:
   bool m_bShown;
-  bool m_bEstimated = false;
+  std::string m_text;
 };
 
 TappedTempo ReadTapKeys(int fd) {
-  EndingSignals signals;
-  if (!signals.Good()) return {0.0, "--tap cannot watch for signals"};
-  TerminalRawMode raw(fd);
-  if (!raw.Active()) return {0.0, "--tap cannot switch the terminal to single keys"};
+  KeyTerminal terminal(fd);
+  if (const char* problem = terminal.Problem()) return NoTempo(problem);
   LiveLine live;
-  auto leave = [&raw, &live] {
-    raw.Restore();
+  auto leave = [&terminal, &live] {
+    terminal.Restore();
     live.End();
+  };
+  // Continued, the line is drawn again on the SIGCONT that continued it.
+  auto suspend = [&](bool bWholeJob) {
+    live.End();
+    return terminal.Suspend(bWholeJob);
   };
 
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   TapTempo tapper;
-  live.Show(tapper, TapOutcome::Refused);
+  bool bEstimated = false;  // a tempo has been shown
+  live.Show(EstimateText(tapper, false));
   for (;;) {
-    std::array<pollfd, 2> watched{{{fd, POLLIN, 0}, {signals.Fd(), POLLIN, 0}}};
-    if (poll(watched.data(), watched.size(), -1) < 0) {
-      if (errno == EINTR) continue;
-      leave();
-      return {0.0, "cannot read the terminal"};
-    }
-    if (watched[1].revents & POLLIN) {
-      if (const int sig = signals.Take()) {
-        leave();
-        signals.EndBy(sig);
-      }
-    }
-    if (watched[0].revents == 0) continue;
-
-    std::array<char, 64> keys;
-    const ssize_t n = read(fd, keys.data(), keys.size());
+    const KeyTerminal::Event event = terminal.Next();
     const double nowMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      leave();
-      return {0.0, "cannot read the terminal"};
-    }
-    if (n == 0) {  // the end of input
-      leave();
-      return Finish(tapper);
+    switch (event.kind) {
+      case KeyTerminal::EventKind::Keys:
+        break;
+      case KeyTerminal::EventKind::EndOfInput:
+        leave();
+        return Finish(tapper);
+      case KeyTerminal::EventKind::Stop:
+        if (!suspend(false)) return NoTempo("--tap cannot take the terminal back");
+        continue;
+      case KeyTerminal::EventKind::Resumed:
+      case KeyTerminal::EventKind::Resized:
+        live.Draw();
+        continue;
+      case KeyTerminal::EventKind::Ended:
+        leave();
+        return CancelledBy(event.nSignal);
+      case KeyTerminal::EventKind::Failed:
+        leave();
+        return NoTempo("cannot read the terminal");
     }
     // One read is one key press: a key that sends several bytes (an arrow,
     // a letter outside ASCII) taps once.
     bool bTapped = false;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-      switch (static_cast<unsigned char>(keys[i])) {
-        case 3:  // Ctrl+C
-          leave();
-          signals.EndBy(SIGINT);
-        case 4:  // Ctrl+D, the end of input from a keyboard
-        case '\r':
-        case '\n':
-        case 'q':
-        case 'Q':
-          leave();
-          return Finish(tapper);
-        default:
-          if (!bTapped) {
-            bTapped = true;
-            live.Show(tapper, tapper.Tap(nowMs));
-          }
+    for (const char key : event.keys) {
+      const KeyAction action = ActionOf(static_cast<unsigned char>(key));
+      if (action == KeyAction::Cancel) {
+        leave();
+        return CancelledBy(SIGINT);
+      }
+      if (action == KeyAction::Finish) {
+        leave();
+        return Finish(tapper);
+      }
+      if (action == KeyAction::Suspend) {
+        if (!terminal.MayStop()) continue;  // as the terminal's own Ctrl+Z would: nothing
+        if (!suspend(true)) return NoTempo("--tap cannot take the terminal back");
+        break;  // keys typed with it were meant for before the stop
+      }
+      if (!bTapped) {
+        bTapped = true;
+        const TapOutcome outcome = tapper.Tap(nowMs);
+        live.Show(EstimateText(tapper, outcome == TapOutcome::StartedRun && bEstimated));
+        bEstimated = bEstimated || tapper.Bpm().has_value();
       }
     }
   }

@@ -10,16 +10,19 @@ namespace notravo::table {
 // says why there is none (without the program's name).
 struct TappedTempo {
   double dBpm = 0.0;
-  std::string strError;  // empty when dBpm is usable
+  std::string strError;   // empty when dBpm is usable
+  int nEndingSignal = 0;  // cancelled: the caller ends the process by it (EndBySignal)
 };
 
 // With a terminal on fd: any key is a tap, timed by the monotonic clock, and
 // the running estimate is shown on one line of standard error (when that is
-// a terminal); Enter, q or Ctrl+D (or the end of input) ends the tapping.
-// The terminal is put back as it was on every way out: Ctrl+C, and the
-// signals that end a process (SIGHUP, SIGINT, SIGQUIT, SIGTERM), end the
-// process by that signal once the terminal is back, so a calling shell sees
-// the interruption; this function then does not return.
+// a terminal), cut to its width and drawn again when it is resized; Enter, q
+// or Ctrl+D (or the end of input) ends the tapping. Ctrl+Z, or SIGTSTP, gives
+// the terminal back and stops the job; continued, the tapping goes on. The
+// terminal is put back as it was on every way out. Ctrl+C and the signals
+// that end a process (SIGHUP, SIGINT, SIGQUIT, SIGTERM) come back as
+// nEndingSignal, with the terminal already put back, for the caller to end
+// the process by, so that a calling shell sees the interruption.
 //
 // Without a terminal: one tap time in milliseconds per line (the calculator's
 // number grammar; blank lines skipped) up to the end of input, so scripts

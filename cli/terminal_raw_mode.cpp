@@ -4,18 +4,20 @@
 
 namespace notravo::table {
 
-TerminalRawMode::TerminalRawMode(int fd) : m_fd(fd) {
-  if (tcgetattr(fd, &m_saved) != 0) return;
+bool TerminalRawMode::Enter() {
+  if (m_bActive) return true;
+  if (tcgetattr(m_fd, &m_saved) != 0) return false;
   termios raw = m_saved;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(fd, TCSAFLUSH, &raw) != 0) {
-    tcsetattr(fd, TCSANOW, &m_saved);  // a partial change must not stay behind
-    return;
+  if (tcsetattr(m_fd, TCSAFLUSH, &raw) != 0) {
+    tcsetattr(m_fd, TCSANOW, &m_saved);  // a partial change must not stay behind
+    return false;
   }
   m_bActive = true;
+  return true;
 }
 
 void TerminalRawMode::Restore() {

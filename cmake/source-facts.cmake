@@ -1,5 +1,6 @@
 # Facts the build takes from the C++ sources, where each is written once:
-#   NOTRAVO_VERSION      the version the window's caption shows
+#   NOTRAVO_VERSION      the program's version (kVersion), which the window's
+#                        caption, notravo-table and the web page show
 #   NOTRAVO_ICON_SIZES   the theme icon sizes (16x16 ...) the icon is exported at
 # Included before project(), so that the project takes its version from here.
 
@@ -13,8 +14,8 @@ function(notravo_read_source_fact file regex what out_var)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
 endfunction()
 
-notravo_read_source_fact(ui/tempo_template.h "kCaption = \"Notravo v([0-9]+\\.[0-9]+\\.[0-9]+)\""
-                         "version in kCaption" NOTRAVO_VERSION)
+notravo_read_source_fact(core/version.h "kVersion = \"([0-9]+\\.[0-9]+\\.[0-9]+)\""
+                         "kVersion" NOTRAVO_VERSION)
 
 notravo_read_source_fact(ui/qt/pixel_art.h "kThemeIconSizes\\[\\] = {([0-9, ]+)}"
                          "kThemeIconSizes" notravo_icon_pixels)

@@ -5,16 +5,19 @@
 #include <string_view>
 
 #include "core/note_table.h"
+#include "core/version.h"
 #include "ui/dialog_template.h"
 #include "ui/resource.h"
 
 namespace notravo {
 
+// A literal, so that it reads here as the window shows it; the assertion
+// holds it to the version, which is written in core/version.h.
 inline constexpr const char* kCaption = "Notravo v1.1.2";
-// The program's version, as the caption writes it after its "v": the one
-// place the version is written (the build reads it from here too).
-inline constexpr std::string_view kVersion =
-    std::string_view(kCaption).substr(std::string_view(kCaption).rfind('v') + 1);
+static_assert(std::string_view(kCaption).starts_with("Notravo v") &&
+                  std::string_view(kCaption).substr(std::string_view("Notravo v").size()) ==
+                      kVersion,
+              "kCaption must be \"Notravo v\" followed by kVersion (core/version.h)");
 // The executable's version record (file and product version).
 inline constexpr std::array<int, 4> kVersionRecord{1, 1, 0, 1};
 inline constexpr const char* kCopyright = "Copyright (C) 2026 The Notravo authors";

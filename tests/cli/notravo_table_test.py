@@ -9,6 +9,7 @@ import io
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import unittest
@@ -40,10 +41,15 @@ class Arguments(unittest.TestCase):
             (["120", "--note", "1/2.", "--unit", "samples", "--rate", "48000"], "", "72000.07\n"),
             (["99.999", "--note", "1/4", "--format", "csv"], "",
              "bpm,note,caption,ms\r\n100.00,quarter note,1/4,600.01\r\n"),
-            # The smallest tempo the box takes: the whole note would last
-            # beyond the largest double, shown as the window shows it.
-            (["2.2250738585072014e-308", "--note", "1/1"], "", "inf\n"),
             (["1e308", "--note", "1/1"], "", "0.00\n"),
+            # Near the edges of the values that fit: the largest tempo whose
+            # 256th-note triplet still has a rate in hz, a slow tempo whose
+            # whole note lasts 2.4e307 ms, a rate whose samples still fit.
+            (["1.1e308", "--note", "256t", "--unit", "hz"], "", "176" + "0" * 306 + ".00\n"),
+            (["1e-302", "--note", "1/1", "--format", "csv"], "",
+             "bpm,note,caption,ms\r\n0.00,whole note,1/1,23999999999999997" + "0" * 291 + ".00\r\n"),
+            (["120", "--rate", "1e307", "--unit", "samples", "--note", "1/1"], "",
+             "19999999999999997" + "0" * 291 + ".00\n"),
             (["--from", "375", "--note", "1/8."], "", "120.00\n"),
             (["--from", "500", "--note", "quarter note"], "", "120.00\n"),
             (["--from", "15.63", "--note", "1/128"], "", "119.96\n"),
@@ -112,11 +118,115 @@ class Arguments(unittest.TestCase):
         self.assertEqual((err, status), ("", 0))
         self.assertRegex(out, r"^notravo-table \d+\.\d+\.\d+\n$")
 
-    def test_unwritable_output_is_a_failure(self):
-        with open("/dev/full", "wb") as full:
-            done = subprocess.run([PROGRAM, "120"], stdout=full, stderr=subprocess.PIPE, timeout=60)
-        self.assertEqual(done.returncode, 2)
-        self.assertEqual(done.stderr.decode(), "notravo-table: cannot write standard output\n")
+    def test_tempos_whose_values_do_not_fit_are_refused_in_every_format(self):
+        # Each once printed inf (or, for --from, the tempo of a table holding
+        # inf) with status 0. (arguments, the message after "notravo-table: ")
+        slow = " is too slow: its note lengths in ms would be beyond the largest number"
+        cases = [
+            (["1e-305", "--note", "1/1"], "tempo '1e-305'" + slow),
+            (["2.2250738585072014e-308", "--note", "1/4"], "tempo '2.2250738585072014e-308'" + slow),
+            # One note shown, but the tempo's table does not fit: refused all the same.
+            (["1e-305", "--note", "256t"], "tempo '1e-305'" + slow),
+            (["120", "1e-305"], "tempo '1e-305'" + slow),  # nothing written for the 120 either
+            (["120", "--rate", "1e308", "--unit", "samples", "--note", "1/1"],
+             "tempo '120' is too slow for this --rate: its note lengths in samples would be "
+             "beyond the largest number"),
+            (["1.7e308", "--unit", "hz"],
+             "tempo '1.7e308' is too fast: its note rates in hz would be beyond the largest number"),
+            (["--from", "1e308", "--note", "1/4"],
+             "--from '1e308' is too long: the table at that tempo would hold values beyond the "
+             "largest number"),
+        ]
+        for args, message in cases:
+            for fmt in ("text", "csv", "tsv", "json", "markdown"):
+                if "--from" in args and fmt != "text":
+                    continue  # --from writes one number, in no other format
+                with self.subTest(args=args, format=fmt):
+                    self.assertEqual(run([*args, "--format", fmt] if fmt != "text" else args),
+                                     ("", "notravo-table: " + message + "\n", 2))
+        # Where the unit shown still fits, the tempo is taken.
+        self.assertEqual(run(["1.7e308", "--note", "1/1"]), ("0.00\n", "", 0))
+
+def endless_tempos():
+    """A writer of "120" lines that never ends by itself, as `yes 120`."""
+    return subprocess.Popen(["yes", "120"], stdout=subprocess.PIPE)
+
+
+class FailedWrites(unittest.TestCase):
+    """The first write that fails ends the run at once, with one line and
+    status 2; each run here would go on for ever, or end silently, if a
+    failure went unseen."""
+
+    # (arguments, standard input: None for endless tempo lines)
+    RUNS = [
+        (["-", "--note", "1/4"], None),
+        (["-", "--format", "json"], None),
+        (["120"], ""),
+        (["--from", "375", "--note", "1/8."], ""),
+        (["--tap", "--note", "1/4"], "0\n500\n1000\n"),
+        (["--help"], ""),
+        (["--version"], ""),
+    ]
+
+    def run_into(self, args, stdin, stdout, ignore_sigpipe=False):
+        feeder = endless_tempos() if stdin is None else None
+        program = None
+        try:
+            program = subprocess.Popen(
+                [PROGRAM, *args], stdin=feeder.stdout if feeder else subprocess.PIPE,
+                stdout=stdout, stderr=subprocess.PIPE,
+                preexec_fn=(lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+                if ignore_sigpipe else None)
+            if stdout != subprocess.DEVNULL and hasattr(stdout, "close"):
+                stdout.close()  # the program's end of a pipe stays with it alone
+            if feeder:
+                feeder.stdout.close()
+            # Ends within a second; the bound is wide so that a loaded machine
+            # does not fail it, and only a run that never ends does.
+            _, err = program.communicate(None if feeder else stdin.encode(), timeout=30)
+            return program.returncode, err.decode()
+        finally:
+            for process in (program, feeder):
+                if process and process.poll() is None:
+                    process.kill()
+                    process.wait()
+
+    def test_a_full_device(self):
+        for args, stdin in self.RUNS:
+            for ignore_sigpipe in (False, True):
+                with self.subTest(args=args, ignore_sigpipe=ignore_sigpipe):
+                    with open("/dev/full", "wb") as full:
+                        self.assertEqual(self.run_into(args, stdin, full, ignore_sigpipe),
+                                         (2, "notravo-table: cannot write standard output: "
+                                             "No space left on device\n"))
+
+    def test_a_pipe_nobody_reads(self):
+        # With SIGPIPE at its default the signal ends the program, as it ends
+        # any filter whose reader went away (a shell says nothing); ignored,
+        # the write fails and says so.
+        for args, stdin in self.RUNS:
+            for ignore_sigpipe, expected in (
+                    (False, (-signal.SIGPIPE, "")),
+                    (True, (2, "notravo-table: cannot write standard output: Broken pipe\n"))):
+                with self.subTest(args=args, ignore_sigpipe=ignore_sigpipe):
+                    read_end, write_end = os.pipe()
+                    os.close(read_end)
+                    with os.fdopen(write_end, "wb") as pipe:
+                        self.assertEqual(self.run_into(args, stdin, pipe, ignore_sigpipe),
+                                         expected)
+
+    def test_a_reader_that_leaves_after_the_first_line(self):
+        # yes 120 | notravo-table - --note 1/4 | head -1, SIGPIPE ignored or not.
+        for ignore_sigpipe in (False, True):
+            with self.subTest(ignore_sigpipe=ignore_sigpipe):
+                head = subprocess.Popen(["head", "-1"], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE)
+                status, _ = self.run_into(["-", "--note", "1/4"], None, head.stdin,
+                                          ignore_sigpipe)
+                self.assertEqual(head.stdout.read(), b"500.00\n")
+                head.stdout.close()
+                head.wait(timeout=30)
+                self.assertEqual(status, 2 if ignore_sigpipe else -signal.SIGPIPE)
 
 
 class Formats(unittest.TestCase):
@@ -156,6 +266,24 @@ class Formats(unittest.TestCase):
             self.assertEqual(cells, fields)
             words = text[1 + row].split()
             self.assertEqual(words[:1] + words[-4:], fields[:1] + fields[2:], text[1 + row])
+
+    def test_columns_stay_apart_however_wide_the_values(self):
+        # Values of 12 characters and more, which once ran into the column
+        # before them: every text row splits into the same fields as tsv.
+        cases = [
+            ["0.09"],  # hz 0.00 beside samples 109600000.00
+            ["120", "--rate", "1e9"],  # hz 0.50 beside samples 2000000000.00
+            ["1e-200", "--rate", "48000"],
+        ]
+        for args in cases:
+            with self.subTest(args=args):
+                text, _, status = run(args)
+                tsv = run([*args, "--format", "tsv"])[0].splitlines()
+                self.assertEqual(status, 0)
+                for line, row in zip(text.splitlines()[1:], tsv[1:], strict=True):
+                    words, fields = line.split(), row.split("\t")
+                    self.assertEqual(words[:1] + words[-(len(fields) - 3):],
+                                     fields[:1] + fields[3:], line)
 
     def test_wide_values_push_the_row_out_rather_than_being_cut(self):
         out, _, status = run(["1e-200", "--unit", "ms"])
@@ -207,6 +335,28 @@ class StandardInput(unittest.TestCase):
                 self.assertEqual((out, status), ("500.00\n", 2))
                 self.assertEqual(err, f"notravo-table: standard input, line 2: tempo '{line}' "
                                       f"{problem}\n")
+
+    def test_lines_whose_values_do_not_fit_are_refused_after_the_rows_before(self):
+        # (options, standard input, the tempos it holds before the refused
+        # line, the message): what was written before stays, as the table of
+        # those tempos given as arguments, JSON closed after it.
+        cases = [
+            (["--note", "1/4"], "120\n1e-305\n60\n", ["120"],
+             "line 2: tempo '1e-305' is too slow: its note lengths in ms would be beyond the "
+             "largest number"),
+            (["--unit", "hz", "--format", "csv"], "60\n\n1.7e308\n", ["60"],
+             "line 3: tempo '1.7e308' is too fast: its note rates in hz would be beyond the "
+             "largest number"),
+            (["--unit", "samples", "--rate", "1e308", "--format", "json"], "1e300\n120\n",
+             ["1e300"], "line 2: tempo '120' is too slow for this --rate: its note lengths in "
+             "samples would be beyond the largest number"),
+        ]
+        for options, stdin, before, message in cases:
+            with self.subTest(options=options):
+                out, err, status = run(["-", *options], stdin)
+                self.assertEqual((err, status),
+                                 ("notravo-table: standard input, " + message + "\n", 2))
+                self.assertEqual(out, run([*before, *options])[0])
 
     def test_a_bad_line_stops_the_run_and_keeps_what_was_written(self):
         out, err, status = run(["-", "--note", "1/4"], "120\n60\nabc\n90\n")

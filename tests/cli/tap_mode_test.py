@@ -9,6 +9,7 @@ import os
 import re
 import select
 import signal
+import struct
 import subprocess
 import sys
 import termios
@@ -80,6 +81,9 @@ class PipedTapTimes(unittest.TestCase):
             (["--tap", "--from", "375", "--note", "1/8."], "0\n500\n",
              "--tap and --from both find a tempo"),
             (["--tap", "--unit", "kg"], "0\n500\n", "--unit 'kg' is not one of"),
+            # The tapped tempo's table must fit, as an argument's must.
+            (["--tap", "--rate", "1e308", "--unit", "samples"], "0\n500\n",
+             "the tapped tempo 120.00 is too slow for this --rate: its note lengths in samples"),
         ]
         for args, stdin, message in cases:
             with self.subTest(args=args, stdin=stdin):
@@ -211,6 +215,190 @@ class TappingInATerminal(unittest.TestCase):
                 terminal.type(finish)
                 terminal.finish()
                 self.assertEqual(terminal.settings_after, terminal.settings_before)
+
+class Shell:
+    """An interactive bash with job control on a pseudo-terminal, as in a
+    terminal window: commands typed at its prompt, Ctrl+Z and fg as a person
+    types them, and the window resized as a terminal resizes it."""
+
+    PROMPT = rb"READY\$ $"
+
+    def __init__(self, columns=80):
+        self.master, self.slave = os.openpty()
+        self.resize(columns)
+        self.output = b""
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": "/", "TERM": "xterm",
+               "PS1": "READY$ ", "LC_ALL": "C"}
+        # --noediting: the shell reads lines as the terminal gives them, so
+        # that its own line editor does not change the terminal's settings
+        # under the test.
+        self.process = subprocess.Popen(
+            ["bash", "--norc", "--noprofile", "--noediting", "-i"], stdin=self.slave,
+            stdout=self.slave, stderr=self.slave, preexec_fn=make_controlling_terminal, env=env)
+        self.read_until(self.PROMPT)
+
+    def resize(self, columns):
+        """Sets the window's size; the system sends SIGWINCH to the job in
+        the foreground, as it does when a terminal window is resized."""
+        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
+
+    def read_until(self, pattern, timeout=20):
+        deadline = time.monotonic() + timeout
+        while not re.search(pattern, self.output):
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise AssertionError(f"no {pattern!r} in {self.output!r}")
+            if select.select([self.master], [], [], left)[0]:
+                self.output += os.read(self.master, 65536)
+
+    def take(self):
+        """Everything written since the last take."""
+        out, self.output = self.output, b""
+        return out
+
+    def type(self, keys):
+        os.write(self.master, keys)
+
+    def command(self, line):
+        """Types a command and waits for the next prompt; returns what it wrote."""
+        self.take()
+        self.type(line.encode() + b"\r")
+        self.read_until(self.PROMPT)
+        return self.take().decode().replace("\r\n", "\n")
+
+    def settings(self):
+        """The terminal's settings as the shell sees them between commands."""
+        return self.command("stty -g").splitlines()[-2]
+
+    def program_pid(self):
+        """The job the shell runs: the child process of the shell."""
+        for entry in os.listdir("/proc"):
+            if entry.isdigit():
+                try:
+                    with open(f"/proc/{entry}/stat") as stat:
+                        fields = stat.read().rsplit(")", 1)[1].split()
+                except OSError:
+                    continue
+                if int(fields[1]) == self.process.pid:
+                    return int(entry)
+        raise AssertionError("the shell runs no job")
+
+    def close(self):
+        self.type(b"exit\r")
+        try:
+            self.process.wait(timeout=20)
+        finally:
+            if self.process.poll() is None:
+                self.process.kill()
+            os.close(self.master)
+            os.close(self.slave)
+
+
+LIVE = b"\r\x1b[K"  # what starts each drawing of the live line
+
+
+class TappingUnderAShell(unittest.TestCase):
+    def setUp(self):
+        self.shell = Shell()
+        self.addCleanup(self.shell.close)
+
+    def tap(self, key=b"a", pause=0.25):
+        """One tap; waits until the live line is drawn again for it."""
+        drawn = self.shell.output.count(LIVE)
+        self.shell.type(key)
+        self.wait_for_drawing(drawn)
+        time.sleep(pause)
+
+    def start(self, args="--note 1/4"):
+        self.shell.take()
+        self.shell.type(f"{PROGRAM} --tap {args}\r".encode())
+        self.shell.read_until(PROMPT)
+
+    def test_stopped_and_continued_it_taps_on(self):
+        # Stopped by Ctrl+Z (the whole job) or by kill -TSTP (the program
+        # alone), then brought back by fg: keys tap again, unechoed, and the
+        # terminal is the shell's own while stopped and after the end.
+        def control_z(shell):
+            shell.type(b"\x1a")
+
+        def kill_tstp(shell):
+            os.kill(shell.program_pid(), signal.SIGTSTP)
+
+        # (how it is stopped, whether bg continues it in the background first:
+        # there it must not take the terminal, and stops again until fg)
+        for stop, background in ((control_z, False), (kill_tstp, False), (control_z, True)):
+            with self.subTest(stop=stop.__name__, background=background):
+                before = self.shell.settings()
+                self.start()
+                self.tap()
+                self.tap()
+                stop(self.shell)
+                self.shell.read_until(rb"Stopped.*\n.*" + Shell.PROMPT)
+                self.shell.take()
+                if background:
+                    self.shell.command("bg")
+                    deadline = time.monotonic() + 20
+                    while "Stopped" not in self.shell.command("jobs"):
+                        self.assertLess(time.monotonic(), deadline, "bg: not stopped again")
+                        time.sleep(0.2)
+                self.assertEqual(self.shell.settings(), before)  # given back first
+                self.shell.type(b"fg\r")
+                self.shell.read_until(rb"BPM from 2 taps\.")  # drawn again
+                # Taps count again: on this run, or on a new one where the
+                # stop lasted longer than a pause may.
+                for _ in range(6):
+                    self.tap(b"j")
+                    if re.search(rb"BPM from \d+ taps\.[^\r]*$", self.shell.output):
+                        break
+                self.shell.type(b"\r")
+                self.shell.read_until(Shell.PROMPT)
+                out = self.shell.take().decode()
+                self.assertNotIn("j", out)  # not echoed
+                self.assertNotIn("needs two taps", out)
+                estimate = re.findall(r"(\d+\.\d\d) BPM from \d+ taps", out)[-1]
+                self.assertIn("\n" + run([estimate, "--note", "1/4"])[0], out.replace("\r\n", "\n"))
+                self.assertEqual(self.shell.command("echo status $?").splitlines()[-2], "status 0")
+                self.assertEqual(self.shell.settings(), before)
+
+    def wait_for_drawing(self, drawn):
+        """Waits until the live line has been drawn more than `drawn` times."""
+        deadline = time.monotonic() + 20
+        while self.shell.output.count(LIVE) <= drawn:
+            self.assertLess(time.monotonic(), deadline, self.shell.output)
+            if select.select([self.shell.master], [], [], 0.5)[0]:
+                self.shell.output += os.read(self.shell.master, 65536)
+
+    def test_the_live_line_fits_a_narrow_terminal_and_follows_a_resize(self):
+        # Every drawing of the line stays within the window, so none wraps
+        # and leaves a line behind: the taps leave no line break until the
+        # value follows. (window columns, columns after a resize mid-run)
+        for columns, resized in ((40, None), (80, 30)):
+            with self.subTest(columns=columns, resized=resized):
+                self.shell.resize(columns)
+                self.start()
+                self.shell.take()
+                for _ in range(3):
+                    self.tap()
+                widths = [columns] * self.shell.output.count(LIVE)
+                if resized:
+                    drawn = self.shell.output.count(LIVE)
+                    self.shell.resize(resized)
+                    self.wait_for_drawing(drawn)  # drawn again, without a tap
+                    self.tap()
+                    widths += [resized] * (self.shell.output.count(LIVE) - drawn)
+                self.shell.type(b"q")
+                self.shell.read_until(Shell.PROMPT)
+                live, _, rest = self.shell.take().partition(b"\r\n")
+                self.assertRegex(rest, rb"^\d+\.\d\d\r\n")  # the value after one line break
+                drawings = live.split(LIVE)[1:]
+                self.assertEqual(len(drawings), len(widths), live)
+                for drawing, width in zip(drawings, widths):
+                    self.assertLess(len(drawing), width, drawing)
+                    self.assertRegex(drawing, rb"^(1 tap, tap on|\d+\.\d\d BPM from \d taps)\. ")
+                if resized:
+                    self.assertRegex(drawings[-2], rb"^\d+\.\d\d BPM from 3 taps\.")
+                self.shell.resize(80)
+
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], "-v"])
