@@ -76,13 +76,15 @@ set(notravo_web_depends notravo_wasm)
 # The texts and data the page shows that the window also shows, read from the
 # window's description and the note table by a build-machine tool
 # (tools/web_texts.cpp).
+# The same tool fills the page's template (web/site/index.html) with them.
 add_custom_command(
-  OUTPUT ${NOTRAVO_WEB_DIR}/texts.js
+  OUTPUT ${NOTRAVO_WEB_DIR}/texts.js ${NOTRAVO_WEB_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -E make_directory ${NOTRAVO_WEB_DIR}
-  COMMAND notravo-web-texts ${NOTRAVO_WEB_DIR}/texts.js
-  DEPENDS notravo-web-texts
+  COMMAND notravo-web-texts ${NOTRAVO_WEB_DIR}/texts.js ${PROJECT_SOURCE_DIR}/web/site/index.html
+          ${NOTRAVO_WEB_DIR}/index.html
+  DEPENDS notravo-web-texts ${PROJECT_SOURCE_DIR}/web/site/index.html
   COMMENT "Writing the page's texts")
-list(APPEND notravo_web_generated ${NOTRAVO_WEB_DIR}/texts.js)
+list(APPEND notravo_web_generated ${NOTRAVO_WEB_DIR}/texts.js ${NOTRAVO_WEB_DIR}/index.html)
 
 # The icons, drawn from the application's pixel art on the manifest's
 # background colour.

@@ -9,13 +9,12 @@
 // Which edits save first follows the window's box: a typed character, a paste,
 // a cut and an undo save; Backspace, Delete and redo do not, so a refused
 // deletion brings back the selection of the last saved edit.
+import { charCodes } from './texts.js';
 
-// Character codes that tell the filter what kind of edit is coming. Only
-// whether a code saves matters to it: 8 (backspace) does not, the others do.
-const kCharBackspace = 8;
-const kCharPaste = 22;
-const kCharCut = 24;
-const kCharUndo = 26;
+// Character codes that tell the filter what kind of edit is coming (written
+// by the build from the filter's header). Only whether a code saves matters
+// to it: backspace does not, the others do.
+const { backspace: kCharBackspace, paste: kCharPaste, cut: kCharCut, undo: kCharUndo } = charCodes;
 
 // The character code for an edit about to happen, or 0 when the edit arrives
 // without one (the Delete key, redo): then nothing is saved.
@@ -34,7 +33,7 @@ function charCodeOf(event) {
 
 // Binds the filter to `input`. `changed()` runs after every change of the
 // box's text has been judged, refused ones included, so the caller recomputes
-// from what the box shows. Returns `write(text)`, the page's own way to set the
+// from what the box shows. Returns `write(text, detail)`, the page's own way to set the
 // tempo (scaling, tapping, the address), which passes the same filter.
 export function bindTempoBox(input, core, changed) {
   const box = {
@@ -94,10 +93,11 @@ export function bindTempoBox(input, core, changed) {
   });
 
   return {
-    write(text) {
+    // `detail` goes to changed() with this one change (what wrote the text).
+    write(text, detail) {
       input.value = text;
       filter.onUpdate();
-      changed();
+      changed(detail);
     },
   };
 }
