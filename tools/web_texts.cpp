@@ -318,9 +318,11 @@ std::string RateOptions() {
   return html;
 }
 
-// The chart's head and body. Each value cell is named by its note's name and
-// described by its value, so a screen reader says both; one cell at a time is
-// in the Tab order (the page's script moves it).
+// The chart's head and body. Each value cell is named by its note's name
+// followed by the value it shows ("dotted eighth note 375.00"), so a screen
+// reader says both and the name holds the text a person sees; the title gives
+// the note's name on hover. One cell at a time is in the Tab order (the
+// page's script moves it).
 std::string ChartBody() {
   std::string html = "<thead><tr><td></td>";
   for (std::size_t c = 0; c < kChartColumnHeads.size(); ++c) {
@@ -342,7 +344,8 @@ std::string ChartBody() {
         continue;
       }
       const std::string n = std::to_string(note);
-      const auto& value = notravo::kNoteValueTable[static_cast<std::size_t>(note)];
+      const std::string name =
+          Escaped(notravo::kNoteValueTable[static_cast<std::size_t>(note)].pszName);
       html.append("<td id=\"note-")
           .append(n)
           .append("\" class=\"col-")
@@ -351,13 +354,17 @@ std::string ChartBody() {
           .append(n)
           .append("\" tabindex=\"")
           .append(first ? "0" : "-1")
-          .append("\" aria-label=\"")
-          .append(Escaped(value.pszName))
-          .append("\" aria-describedby=\"value-")
+          .append("\" aria-labelledby=\"name-")
+          .append(n)
+          .append(" value-")
           .append(n)
           .append("\" title=\"")
-          .append(Escaped(value.pszName))
-          .append("\"><span class=\"value\" id=\"value-")
+          .append(name)
+          .append("\"><span id=\"name-")
+          .append(n)
+          .append("\" hidden>")
+          .append(name)
+          .append("</span><span class=\"value\" id=\"value-")
           .append(n)
           .append("\"></span></td>");
       first = false;

@@ -82,8 +82,10 @@ async function start() {
   };
 
   const tempo = bindTempoBox(tempoInput, core, recalculate);
+  // Only the visitor's own choices are remembered, not what the address or
+  // the last visit set while starting.
   const settingsChanged = () => {
-    remember({ unit: unit(), rate: rate.current() });
+    if (!starting) remember({ unit: unit(), rate: rate.current() });
     reverse?.follow();
     recalculate();
   };

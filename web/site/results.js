@@ -1,6 +1,7 @@
 // The chart of the 27 results: a table the build wrote (rows by note length,
 // columns straight | dotted | triplet), each value cell named by its note's
-// name and found by its place in the note table (id note-<index>). This
+// name and its value, titled by the note's name, and found by its place in
+// the note table (id note-<index>). This
 // module writes the values, marks them as belonging to another tempo when the
 // box asks for a number, and makes the chart one stop of the Tab order: an
 // ARIA grid whose arrow keys, Home and End move between the values, and whose
@@ -29,7 +30,7 @@ export function bindChart(table, noteCount, { copied, failed }, clipboard = navi
       longest = length;
       // Long numbers take a smaller size, the longest may break, so the
       // chart never scrolls sideways.
-      table.dataset.size = length <= 10 ? 'normal' : length <= 13 ? 'long' : 'huge';
+      table.dataset.size = length <= 9 ? 'normal' : length <= 12 ? 'long' : 'huge';
     }
   };
 
@@ -66,7 +67,7 @@ export function bindChart(table, noteCount, { copied, failed }, clipboard = navi
   let copiedTimer = 0;
   const copy = async (cell) => {
     const text = values[cell.dataset.note].textContent;
-    const name = cell.getAttribute('aria-label');
+    const name = cell.title;
     if (text === '' || table.classList.contains('stale')) {
       failed(text === '' ? 'Nothing to copy yet: type a tempo first.'
         : `Not copied: ${text} is for another tempo than the box's. Type a tempo above 0 first.`);

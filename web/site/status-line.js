@@ -25,6 +25,6 @@ export function firstTapText(initialStatus, taps) {
 export function captionText(shown, stale) {
   if (shown === null) return 'Type a tempo to fill the chart.';
   const rate = shown.unit === 2 ? ` at ${shown.rate}` : '';
-  const what = `${unitLabels[shown.unit]}${rate} for ${shown.bpm} BPM`;
-  return stale ? `Still ${what}: not the box's tempo` : `In ${what}`;
+  const unit = `${unitLabels[shown.unit]}${rate}`;
+  return stale ? `Values still for ${shown.bpm} BPM in ${unit}` : `In ${unit} for ${shown.bpm} BPM`;
 }

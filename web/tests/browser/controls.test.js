@@ -6,7 +6,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { clearTempo, press, readClipboard, readPage, setClipboard, useSession } from './harness.js';
+import { clearTempo, noteCell, press, readClipboard, readPage, setClipboard, useSession } from './harness.js';
 
 const kPrompt = ' Status: Please enter number above 0.';
 const status = (unit, bpm) => ` Status: Beat lengths in ${unit} @ ${bpm} BPM`;
@@ -51,14 +51,15 @@ test('units, rates and the status texts', async () => {
   assert.equal(shown.stale, false);
   // An empty tempo asks for a number; the last values stay, dimmed, and the
   // caption says which tempo they are for.
+  const colour = () => page.$eval('#note-6', (cell) => getComputedStyle(cell).color);
+  const fresh = await colour();
   await clearTempo(page);
   shown = await readPage(page);
   assert.equal(shown.status, kPrompt);
   assert.equal(shown.results[kQuarter], '24000.00');
   assert.equal(shown.stale, true);
-  assert.equal(shown.caption, "Still samples at 48000 for 120.00 BPM: not the box's tempo");
-  const dimmed = await page.$eval('#note-6', (cell) => Number(getComputedStyle(cell).opacity));
-  assert.ok(dimmed < 0.6, `dimmed values, opacity ${dimmed}`);
+  assert.equal(shown.caption, 'Values still for 120.00 BPM in samples at 48000');
+  assert.notEqual(await colour(), fresh, 'the values are dimmed');
   await page.keyboard.type('0');
   shown = await readPage(page);
   assert.equal(shown.status, kPrompt);
@@ -314,10 +315,10 @@ test('values that do not fit a number are refused in words, never shown as inf',
 
 test('a click, a tap or Enter on a value copies it, confirmed beside it and in the notice', async () => {
   const page = await session.open('?bpm=120&unit=ms&rate=48000');
-  await page.click('aria/dotted quarter note');
+  await page.click(noteCell('dotted quarter note'));
   assert.equal(await readClipboard(page), '750.00');
   assert.equal((await readPage(page)).notice, 'Copied 750.00 (dotted quarter note).');
-  const marked = () => page.$$eval('#results td[data-copied]', (cells) => cells.map((c) => c.getAttribute('aria-label')));
+  const marked = () => page.$$eval('#results td[data-copied]', (cells) => cells.map((c) => c.title));
   assert.deepEqual(await marked(), ['dotted quarter note']);
   // The chart is one stop: arrow keys move, Enter copies.
   await page.keyboard.press('ArrowLeft');
@@ -327,13 +328,13 @@ test('a click, a tap or Enter on a value copies it, confirmed beside it and in t
   assert.deepEqual(await marked(), ['quarter note']);
   // A value for another tempo than the box's is not copied.
   await clearTempo(page);
-  await page.click('aria/half note');
+  await page.click(noteCell('half note'));
   assert.match((await readPage(page)).notice, /^Not copied: 1000\.00 is for another tempo/);
   assert.equal(await readClipboard(page), '500.00');
   await page.close();
 
   const phone = await session.open('?bpm=90&unit=ms', { width: 360, height: 740, touch: true });
-  const cell = await phone.$('aria/eighth-note triplet');
+  const cell = await phone.$(noteCell('eighth-note triplet'));
   const box = await cell.boundingBox();
   await phone.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
   assert.equal(await readClipboard(phone), '222.22');
@@ -341,7 +342,7 @@ test('a click, a tap or Enter on a value copies it, confirmed beside it and in t
   await phone.close();
 
   const empty = await session.open();
-  await empty.click('aria/whole note');
+  await empty.click(noteCell('whole note'));
   assert.match((await readPage(empty)).notice, /Nothing to copy yet/);
   await empty.close();
 });

@@ -3,7 +3,7 @@
 // at 48000 with a value just copied: docs/notravo-web-<width>-<scheme>.png.
 // Run by scripts/web-screenshots.
 import path from 'node:path';
-import { startSession } from './harness.js';
+import { noteCell, startSession } from './harness.js';
 
 const out = path.resolve(process.argv[2] ?? 'docs');
 const session = await startSession();
@@ -11,7 +11,7 @@ try {
   for (const [width, height] of [[1280, 800], [360, 740]]) {
     for (const scheme of ['light', 'dark']) {
       const page = await session.open('?bpm=120&unit=samples&rate=48000', { width, height, scheme });
-      await page.click('aria/dotted eighth note');
+      await page.click(noteCell('dotted eighth note'));
       await page.focus('#bpm');
       await page.keyboard.press('End');
       const file = path.join(out, `notravo-web-${width}-${scheme}.png`);
