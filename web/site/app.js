@@ -71,8 +71,9 @@ async function start() {
     if (starting) return;
     const state = { tempoText: tempoInput.value, rate: rate.current(), unit: unit(), taps: detail?.taps ?? 0 };
     const times = core.computeBeatTimes(state.tempoText, state.rate, state.unit);
-    status.textContent = statusText(times, state);
-    const fresh = times.hasResults && times.fits;
+    const fits = times.hasResults && core.noteValuesFit(state.tempoText, state.rate, state.unit);
+    status.textContent = statusText(times, fits, state);
+    const fresh = times.hasResults && fits;
     if (fresh) {
       chart.write(times.results);
       shown = { bpm: core.scaleTempoText(state.tempoText, 1), unit: state.unit, rate: state.rate };

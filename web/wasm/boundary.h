@@ -16,7 +16,6 @@ namespace notravo::web {
 
 // Flags of the block notravo_compute_beat_times returns.
 inline constexpr std::uint32_t kFlagHasResults = 1;  // the 27 results are to be shown
-inline constexpr std::uint32_t kFlagValuesFit = 2;   // and every one is a finite number
 
 // What notravo_tempo_for_value found; the block's flags.
 enum class TempoSearch : std::uint32_t {

@@ -38,11 +38,8 @@ __attribute__((export_name("notravo_free"))) void notravo_free(void* block) {
   std::free(block);
 }
 
-// Flags kFlagHasResults when the results are to be shown, with kFlagValuesFit
-// when every one of them is a finite number (NoteValuesFit, the rule
-// notravo-table refuses by); the texts are the status line, then the 27
-// results in note-table order (empty without kFlagHasResults). The tempo and
-// rate are read as ComputeBeatTimes reads them.
+// Flags kFlagHasResults when the results are to be shown; the texts are the
+// status line, then the 27 results in note-table order (empty without it).
 __attribute__((export_name("notravo_compute_beat_times"))) std::uint32_t*
 notravo_compute_beat_times(const char* tempo, std::size_t tempoLength, const char* rate,
                            std::size_t rateLength, int unit) {
@@ -53,19 +50,24 @@ notravo_compute_beat_times(const char* tempo, std::size_t tempoLength, const cha
   if (times.bHasResults) {
     for (std::size_t i = 0; i < times.strResults.size(); ++i) texts[1 + i] = times.strResults[i];
   }
-  std::uint32_t flags = 0;
-  if (times.bHasResults) {
-    flags = notravo::web::kFlagHasResults;
-    double sampleRate = notravo::ReadNumber(Text(rate, rateLength));
-    if (!(sampleRate > 0.0)) sampleRate = notravo::kDefaultSampleRate;
-    const bool knownUnit = unit >= notravo::Milliseconds && unit <= notravo::Samples;
-    if (notravo::NoteValuesFit(
-            notravo::ReadNumber(Text(tempo, tempoLength)), sampleRate,
-            knownUnit ? static_cast<notravo::BeatUnit>(unit) : notravo::Milliseconds)) {
-      flags |= notravo::web::kFlagValuesFit;
-    }
-  }
-  return notravo::web::NewTextBlock(flags, texts);
+  return notravo::web::NewTextBlock(times.bHasResults ? notravo::web::kFlagHasResults : 0, texts);
+}
+
+// 1 when every one of the 27 values at this tempo, rate and unit is a finite
+// number (NoteValuesFit, the rule notravo-table refuses a table by), else 0;
+// the texts are read as ComputeBeatTimes reads them. Meant for a tempo for
+// which ComputeBeatTimes has results.
+__attribute__((export_name("notravo_note_values_fit"))) int notravo_note_values_fit(
+    const char* tempo, std::size_t tempoLength, const char* rate, std::size_t rateLength,
+    int unit) {
+  double sampleRate = notravo::ReadNumber(Text(rate, rateLength));
+  if (!(sampleRate > 0.0)) sampleRate = notravo::kDefaultSampleRate;
+  const bool knownUnit = unit >= notravo::Milliseconds && unit <= notravo::Samples;
+  return notravo::NoteValuesFit(
+             notravo::ReadNumber(Text(tempo, tempoLength)), sampleRate,
+             knownUnit ? static_cast<notravo::BeatUnit>(unit) : notravo::Milliseconds)
+             ? 1
+             : 0;
 }
 
 // The tempo at which note noteIndex (its place in the note table) shows
