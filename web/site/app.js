@@ -74,6 +74,7 @@ async function start() {
     const fits = times.hasResults && core.noteValuesFit(state.tempoText, state.rate, state.unit);
     status.textContent = statusText(times, fits, state);
     const fresh = times.hasResults && fits;
+    status.classList.toggle('asks', !fresh);
     if (fresh) {
       chart.write(times.results);
       shown = { bpm: core.scaleTempoText(state.tempoText, 1), unit: state.unit, rate: state.rate };
@@ -117,8 +118,12 @@ async function start() {
   byId('halve').addEventListener('click', () => scale(0.5));
 
   bindTap(byId('tap'), core, (bpmText, taps) => {
-    if (bpmText === null) status.textContent = firstTapText(texts.initialStatus, taps);
-    else tempo.write(bpmText, { taps });
+    if (bpmText === null) {
+      status.textContent = firstTapText(texts.initialStatus, taps);
+      status.classList.remove('asks');
+    } else {
+      tempo.write(bpmText, { taps });
+    }
   });
 
   reverse = bindReverse(

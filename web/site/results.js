@@ -28,9 +28,16 @@ export function bindChart(table, noteCount, { copied, failed }, clipboard = navi
     }
     if (length !== longest) {
       longest = length;
-      // Long numbers take a smaller size, the longest may break, so the
-      // chart never scrolls sideways.
-      table.dataset.size = length <= 9 ? 'normal' : length <= 12 ? 'long' : 'huge';
+      // Long numbers take the size that fits the longest, and the longest
+      // (beyond what 8 px figures fit) may break, so the chart never
+      // scrolls sideways.
+      if (length <= 9) {
+        delete table.dataset.size;
+      } else {
+        table.dataset.size = 'long';
+        table.style.setProperty('--chars', length);
+      }
+      table.toggleAttribute('data-break', length > 18);
     }
   };
 
