@@ -156,9 +156,11 @@ try {
 async function lighthouseRuns(browser, url) {
   let lighthouse;
   let desktopConfig;
+  // Installed with the browser tests' packages, in web/node_modules.
+  const modules = new URL('../web/node_modules/lighthouse/core/', import.meta.url);
   try {
-    lighthouse = (await import('lighthouse')).default;
-    desktopConfig = (await import('lighthouse/core/config/desktop-config.js')).default;
+    lighthouse = (await import(new URL('index.js', modules))).default;
+    desktopConfig = (await import(new URL('config/desktop-config.js', modules))).default;
   } catch (error) {
     console.log(`  Lighthouse: not run (${error.message}); scripts/install-deps installs it`);
     return;
