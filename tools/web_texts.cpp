@@ -262,7 +262,8 @@ std::string TextsModule() {
                         ", undo: " + std::to_string(notravo::kCharUndo) + " }");
   line("tapOutcomes", CodeNames(notravo::web::kTapOutcomeNames));
   line("tempoSearch", CodeNames(notravo::web::kTempoSearchNames));
-  line("resultFlags", "{ hasResults: " + std::to_string(notravo::web::kFlagHasResults) + " }");
+  line("resultFlags", "{ hasResults: " + std::to_string(notravo::web::kFlagHasResults) +
+                          ", valuesFit: " + std::to_string(notravo::web::kFlagValuesFit) + " }");
   return js;
 }
 

@@ -70,14 +70,13 @@ async function start() {
   const recalculate = (detail) => {
     if (starting) return;
     const state = { tempoText: tempoInput.value, rate: rate.current(), unit: unit(), taps: detail?.taps ?? 0 };
-    const times = core.computeBeatTimes(state.tempoText, state.rate, state.unit);
-    const fits = times.hasResults && core.noteValuesFit(state.tempoText, state.rate, state.unit);
-    status.textContent = statusText(times, fits, state);
-    const fresh = times.hasResults && fits;
+    const times = core.computeChart(state.tempoText, state.rate, state.unit);
+    status.textContent = statusText(times, state);
+    const fresh = times.hasResults && times.fits;
     status.classList.toggle('asks', !fresh);
     if (fresh) {
       chart.write(times.results);
-      shown = { bpm: core.scaleTempoText(state.tempoText, 1), unit: state.unit, rate: state.rate };
+      shown = { bpm: times.bpmText, unit: state.unit, rate: state.rate };
     }
     chart.describe({ text: captionText(shown, !fresh), stale: !fresh && shown !== null });
     addressWriter.schedule();

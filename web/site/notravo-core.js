@@ -9,9 +9,10 @@
 //          results: ['2000.00', ... 27 texts in the note table's order] }
 //        (hasResults false: the prompt status and an empty results array; the
 //         result fields keep what they show)
-//   core.noteValuesFit('1e-308', '48000', 0) -> false (some value of that
-//        table is beyond the largest double: the rule notravo-table refuses
-//        such a table by)
+//   core.computeChart('120', '48000', 0)
+//     -> the same and fits: true (false when some value is beyond the largest
+//        double: the rule notravo-table refuses such a table by), bpmText:
+//        '120.00' (the tempo as the status line writes it; '' without results)
 //   core.tempoForValue('375', 7, 0, '48000')
 //     -> { outcome: 'found', bpmText: '120.00' } (the tempo at which note 7 of
 //        the table lasts 375 ms; unit and rate as for computeBeatTimes), or
@@ -167,9 +168,18 @@ export async function loadNotravoCore(source) {
       return { status: texts[0], hasResults, results: hasResults ? texts.slice(1) : [] };
     },
 
-    noteValuesFit(tempoText, rateText, unit) {
-      return withTexts([String(tempoText), String(rateText)], (t, tn, r, rn) =>
-        wasm.notravo_note_values_fit(t, tn, r, rn, Number(unit) | 0)) === 1;
+    computeChart(tempoText, rateText, unit) {
+      const pointer = withTexts([String(tempoText), String(rateText)], (t, tn, r, rn) =>
+        wasm.notravo_compute_chart(t, tn, r, rn, Number(unit) | 0));
+      const { flags, texts } = takeTextBlock(pointer);
+      const hasResults = (flags & resultFlags.hasResults) !== 0;
+      return {
+        status: texts[0],
+        hasResults,
+        fits: hasResults && (flags & resultFlags.valuesFit) !== 0,
+        bpmText: texts[1],
+        results: hasResults ? texts.slice(2) : [],
+      };
     },
 
     tempoForValue(valueText, noteIndex, unit, rateText) {

@@ -5,11 +5,10 @@ import { quote } from './address.js';
 import { units as unitLabels } from './texts.js';
 
 // The status line after a recalculation. `times` is the core's answer for
-// (tempoText, rate, unit), `fits` whether all its values are finite numbers;
-// `taps` the count of taps the tempo rests on when the tap estimator wrote
-// it, else 0.
-export function statusText(times, fits, { tempoText, rate, unit, taps = 0 }) {
-  if (times.hasResults && !fits) {
+// (tempoText, rate, unit) (computeChart); `taps` the count of taps the tempo
+// rests on when the tap estimator wrote it, else 0.
+export function statusText(times, { tempoText, rate, unit, taps = 0 }) {
+  if (times.hasResults && !times.fits) {
     const what = unit === 2 ? `tempo ${quote(tempoText)} at rate ${quote(rate)}` : `tempo ${quote(tempoText)}`;
     return ` Status: Not shown: at the ${what} some note values are beyond the largest number the calculator holds. Please enter another tempo.`;
   }

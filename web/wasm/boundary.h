@@ -14,8 +14,10 @@
 
 namespace notravo::web {
 
-// Flags of the block notravo_compute_beat_times returns.
+// Flags of the blocks notravo_compute_beat_times and notravo_compute_chart
+// return.
 inline constexpr std::uint32_t kFlagHasResults = 1;  // the 27 results are to be shown
+inline constexpr std::uint32_t kFlagValuesFit = 2;   // and every one is a finite number
 
 // What notravo_tempo_for_value found; the block's flags.
 enum class TempoSearch : std::uint32_t {

@@ -53,21 +53,35 @@ notravo_compute_beat_times(const char* tempo, std::size_t tempoLength, const cha
   return notravo::web::NewTextBlock(times.bHasResults ? notravo::web::kFlagHasResults : 0, texts);
 }
 
-// 1 when every one of the 27 values at this tempo, rate and unit is a finite
-// number (NoteValuesFit, the rule notravo-table refuses a table by), else 0;
-// the texts are read as ComputeBeatTimes reads them. Meant for a tempo for
-// which ComputeBeatTimes has results.
-__attribute__((export_name("notravo_note_values_fit"))) int notravo_note_values_fit(
+// What the page's chart needs for one keystroke, in one call: flags
+// kFlagHasResults as notravo_compute_beat_times gives it, with kFlagValuesFit
+// when every one of the 27 values is a finite number (NoteValuesFit, the rule
+// notravo-table refuses a table by); the texts are the status line, the tempo
+// as the status line writes it (empty without results), then the 27 results.
+__attribute__((export_name("notravo_compute_chart"))) std::uint32_t* notravo_compute_chart(
     const char* tempo, std::size_t tempoLength, const char* rate, std::size_t rateLength,
     int unit) {
-  double sampleRate = notravo::ReadNumber(Text(rate, rateLength));
-  if (!(sampleRate > 0.0)) sampleRate = notravo::kDefaultSampleRate;
-  const bool knownUnit = unit >= notravo::Milliseconds && unit <= notravo::Samples;
-  return notravo::NoteValuesFit(
-             notravo::ReadNumber(Text(tempo, tempoLength)), sampleRate,
-             knownUnit ? static_cast<notravo::BeatUnit>(unit) : notravo::Milliseconds)
-             ? 1
-             : 0;
+  const notravo::BeatTimes times =
+      notravo::ComputeBeatTimes(Text(tempo, tempoLength), Text(rate, rateLength), unit);
+  std::array<std::string, 2 + notravo::kNoteValueTable.size()> texts;
+  texts[0] = times.strStatus;
+  std::uint32_t flags = 0;
+  if (times.bHasResults) {
+    flags = notravo::web::kFlagHasResults;
+    // Read as ComputeBeatTimes reads them.
+    const double bpm = notravo::ReadNumber(Text(tempo, tempoLength));
+    double sampleRate = notravo::ReadNumber(Text(rate, rateLength));
+    if (!(sampleRate > 0.0)) sampleRate = notravo::kDefaultSampleRate;
+    const bool knownUnit = unit >= notravo::Milliseconds && unit <= notravo::Samples;
+    if (notravo::NoteValuesFit(
+            bpm, sampleRate,
+            knownUnit ? static_cast<notravo::BeatUnit>(unit) : notravo::Milliseconds)) {
+      flags |= notravo::web::kFlagValuesFit;
+    }
+    texts[1] = notravo::FormatTwoDecimals(bpm);
+    for (std::size_t i = 0; i < times.strResults.size(); ++i) texts[2 + i] = times.strResults[i];
+  }
+  return notravo::web::NewTextBlock(flags, texts);
 }
 
 // The tempo at which note noteIndex (its place in the note table) shows
