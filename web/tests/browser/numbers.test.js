@@ -1,8 +1,7 @@
-// The numbers a person reads in the page equal the native program's, digit
-// for digit: tempos typed into the box, units clicked, rates chosen from the
-// list or typed into the other-rate field, read from the rendered chart,
-// against notravo-table (the native
-// build of the same core) asked at test time.
+// The numbers a person reads in the page's chart equal the native program's,
+// digit for digit: tempos typed into the box, units clicked, rates chosen
+// from the list or typed into the other-rate field, against notravo-table
+// (the native build of the same core) asked at test time.
 import { before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
