@@ -7,6 +7,7 @@
 // a key given twice keeps its first value, as a pasted text keeps its first
 // line. Everything left out on the way, and every key the page does not know,
 // is listed for the notice, quoted to at most 40 characters.
+import { oneLine } from './one-line.js';
 import { unitNames } from './texts.js';
 
 // The longest tempo text the address carries: enough for any tempo a person
@@ -19,12 +20,6 @@ const kKeys = { bpm: 'tempo', unit: 'unit', rate: 'rate' };
 export function quote(text) {
   const shown = text.length > 40 ? `${text.slice(0, 40)}…` : text;
   return `“${shown.replace(/\r/g, '\\r').replace(/\n/g, '\\n')}”`;
-}
-
-function oneLine(text) {
-  const lineFeed = text.indexOf('\n');
-  if (lineFeed < 0) return text;
-  return text.slice(0, lineFeed > 0 && text[lineFeed - 1] === '\r' ? lineFeed - 1 : lineFeed);
 }
 
 // { bpm, unit (code or null), rate, leftOut: [phrases] }; bpm and rate are
