@@ -6,7 +6,10 @@
 //    elements on each input;
 //  - navigation to the first usable page, against the same HTML without the
 //    WebAssembly (the plain page);
-//  - the whole site's size, plain and gzip'd.
+//  - the whole site's size, plain and gzip'd;
+//  - Lighthouse (from web/package-lock.json) against the served site in the
+//    same Chromium, mobile and desktop, three runs each: performance,
+//    accessibility, best practices and SEO.
 // usage: node bench/web_bench.js BUILD/web
 import { cp, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -16,16 +19,14 @@ import { launchBrowser, serveSite } from '../web/tests/browser/harness.js';
 
 const siteDir = path.resolve(process.argv[2] ?? 'build/web');
 
-// The plain page: the same document and stylesheet, the same 27 outputs,
-// but no core: each input writes toFixed(2) of a number into them.
+// The plain page: the same document and stylesheet, the same 27 value
+// cells, but no core: each input writes toFixed(2) of a number into them.
 const kPlainScript = `
-import * as texts from './texts.js';
-import { buildResults } from './results.js';
 const input = document.getElementById('bpm');
-const outputs = buildResults(document.getElementById('results'), texts.notes);
+const values = [...document.querySelectorAll('#results td[data-note] .value')];
 input.addEventListener('input', () => {
   const bpm = Number(input.value) || 0;
-  for (let i = 0; i < outputs.length; ++i) outputs[i].value = (60000 / bpm / (i + 1)).toFixed(2);
+  for (let i = 0; i < values.length; ++i) values[i].textContent = (60000 / bpm / (i + 1)).toFixed(2);
 });
 input.disabled = false;
 input.focus();
@@ -142,8 +143,45 @@ try {
     ` the same HTML without the WebAssembly: ${navPlain.toFixed(1)} ms; ratio ${(navApp / navPlain).toFixed(2)}`);
   console.log(`  the whole site: ${kib(size.plain)} KiB (${(size.plain / (150 * 1024)).toFixed(2)} of 150 KiB),` +
     ` gzip'd ${kib(size.gzipped)} KiB (${(size.gzipped / (60 * 1024)).toFixed(2)} of 60 KiB)`);
+  await lighthouseRuns(browser, `${app}?bpm=120`);
 } finally {
   await close();
   await site.close();
   await rm(dir, { recursive: true, force: true });
+}
+
+// Lighthouse's scores for the page, mobile (its default: a phone's screen, a
+// slow network and a 4x slower processor, simulated) and desktop, each the
+// lowest and the median of three runs in a fresh context.
+async function lighthouseRuns(browser, url) {
+  let lighthouse;
+  let desktopConfig;
+  // Installed with the browser tests' packages, in web/node_modules.
+  const modules = new URL('../web/node_modules/lighthouse/core/', import.meta.url);
+  try {
+    lighthouse = (await import(new URL('index.js', modules))).default;
+    desktopConfig = (await import(new URL('config/desktop-config.js', modules))).default;
+  } catch (error) {
+    console.log(`  Lighthouse: not run (${error.message}); scripts/install-deps installs it`);
+    return;
+  }
+  const categories = ['performance', 'accessibility', 'best-practices', 'seo'];
+  for (const [form, config] of [['mobile', undefined], ['desktop', desktopConfig]]) {
+    const scores = Object.fromEntries(categories.map((category) => [category, []]));
+    let lcp = [];
+    let cls = [];
+    for (let run = 0; run < 3; ++run) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      const result = await lighthouse(url, { logLevel: 'error', onlyCategories: categories }, config, page);
+      for (const category of categories) scores[category].push(Math.round(result.lhr.categories[category].score * 100));
+      lcp.push(result.lhr.audits['largest-contentful-paint'].numericValue);
+      cls.push(result.lhr.audits['cumulative-layout-shift'].numericValue);
+      await context.close();
+    }
+    const line = categories.map((category) =>
+      `${category} ${median(scores[category])} (lowest ${Math.min(...scores[category])})`).join(', ');
+    console.log(`  Lighthouse ${form}, median of 3: ${line};` +
+      ` LCP ${(median(lcp) / 1000).toFixed(2)} s, CLS ${median(cls).toFixed(3)}`);
+  }
 }

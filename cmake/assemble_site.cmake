@@ -1,11 +1,13 @@
-# Writes the page's static site: run by `cmake -P` from cmake/web.cmake.
+# Writes the page's static site: run by `cmake -P` from web/CMakeLists.txt.
 #
 #   SITE_SOURCE  folder of the page's files (web/site), copied with subfolders
 #   SITE_OUT     the site's folder in the build tree
 #   VERSION      the project's version
 #   GENERATED    files built elsewhere that the site serves (the module, the
-#                texts, the icons), separated by |; those outside SITE_OUT are
-#                copied to its top
+#                texts, the page, the icons), separated by |; those outside
+#                SITE_OUT are copied to its top. A file of SITE_SOURCE with the
+#                name of one written inside SITE_OUT is that file's template
+#                (index.html): it is not copied, the generated one is served.
 #
 # A file named X.in is written as X with @NOTRAVO_VERSION@,
 # @NOTRAVO_BUILD_ID@ and @NOTRAVO_SITE_FILES@ (every file the site serves but
@@ -22,6 +24,13 @@ endforeach()
 string(REPLACE "|" ";" GENERATED "${GENERATED}")
 
 file(GLOB_RECURSE site_files LIST_DIRECTORIES false RELATIVE ${SITE_SOURCE} ${SITE_SOURCE}/*)
+foreach(file IN LISTS GENERATED)
+  cmake_path(IS_PREFIX SITE_OUT ${file} NORMALIZE inside)
+  if(inside)
+    cmake_path(RELATIVE_PATH file BASE_DIRECTORY ${SITE_OUT} OUTPUT_VARIABLE name)
+    list(REMOVE_ITEM site_files ${name})
+  endif()
+endforeach()
 list(SORT site_files)
 
 set(fingerprint "")

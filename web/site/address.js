@@ -1,35 +1,73 @@
 // The calculator's state in the page's address, so that a reload or a shared
-// link shows the same table: ?bpm=120&unit=samples&rate=48000. The address is
-// the only place the page keeps anything.
+// link shows the same table: ?bpm=120&unit=samples&rate=48000.
+//
+// What the address asks for is read the way a paste into the same control is
+// read (the one-line rule of controls/one_line_paste.h): a value keeps the
+// text before its first line feed, without a carriage return right before it;
+// a key given twice keeps its first value, as a pasted text keeps its first
+// line. Everything left out on the way, and every key the page does not know,
+// is listed for the notice, quoted to at most 40 characters.
+import { oneLine } from './one-line.js';
+import { unitNames } from './texts.js';
 
-// Unit codes (the index of the unit button) and their names in the address.
-export const kUnitNames = ['ms', 'hz', 'samples'];
+// The longest tempo text the address carries: enough for any tempo a person
+// types, short enough that replacing the address stays cheap on every
+// keystroke. A longer tempo stays in the box and is left out of the address.
+export const kMaxAddressTempo = 40;
 
-// What the address asks for; a parameter that is missing, repeated or
-// unknown is left out, and every value is still to be judged by its control.
+const kKeys = { bpm: 'tempo', unit: 'unit', rate: 'rate' };
+
+export function quote(text) {
+  const shown = text.length > 40 ? `${text.slice(0, 40)}…` : text;
+  return `“${shown.replace(/\r/g, '\\r').replace(/\n/g, '\\n')}”`;
+}
+
+// { bpm, unit (code or null), rate, leftOut: [phrases] }; bpm and rate are
+// still to be judged by their controls (null when the address has none).
 export function readAddress(search) {
+  const asked = { bpm: null, unit: null, rate: null, leftOut: [] };
   const params = new URLSearchParams(search);
-  const one = (name) => {
-    const values = params.getAll(name);
-    return values.length === 1 ? values[0] : null;
-  };
-  const unitName = one('unit');
-  const unit = unitName === null ? -1 : kUnitNames.indexOf(unitName);
-  return {
-    bpm: one('bpm'),
-    unit: unit >= 0 ? unit : null,
-    unitRefused: unitName !== null && unit < 0 ? unitName : null,
-    rate: one('rate'),
-  };
+  const seen = new Set();
+  for (const [key, value] of params) {
+    if (!Object.hasOwn(kKeys, key)) {
+      asked.leftOut.push(`${quote(key)} (not a setting of the calculator)`);
+      continue;
+    }
+    const what = kKeys[key];
+    if (seen.has(key)) {
+      asked.leftOut.push(`a second ${what} ${quote(value)}`);
+      continue;
+    }
+    seen.add(key);
+    const kept = oneLine(value);
+    if (kept !== value) asked.leftOut.push(`the ${what}'s text from its line break on (${quote(value.slice(kept.length))})`);
+    if (key === 'unit') {
+      const unit = unitNames.indexOf(kept);
+      if (unit >= 0) asked.unit = unit;
+      else asked.leftOut.push(`unit ${quote(kept)}`);
+    } else {
+      asked[key] = kept;
+    }
+  }
+  return asked;
+}
+
+// The search string for a state: a tempo longer than kMaxAddressTempo, or an
+// empty one, is left out.
+export function addressOf({ bpm, unit, rate }) {
+  const params = new URLSearchParams();
+  if (bpm !== '' && bpm.length <= kMaxAddressTempo) params.set('bpm', bpm);
+  params.set('unit', unitNames[unit] ?? unitNames[0]);
+  params.set('rate', rate);
+  return `?${params}`;
 }
 
 // Writes the state into the address without adding a history entry.
-export function writeAddress({ bpm, unit, rate }) {
-  const params = new URLSearchParams();
-  if (bpm !== '') params.set('bpm', bpm);
-  params.set('unit', kUnitNames[unit] ?? kUnitNames[0]);
-  params.set('rate', rate);
-  const url = new URL(window.location.href);
-  url.search = params.toString();
-  if (url.href !== window.location.href) window.history.replaceState(null, '', url);
+export function writeAddress(state) {
+  const search = addressOf(state);
+  if (search !== window.location.search) {
+    const url = new URL(window.location.href);
+    url.search = search;
+    window.history.replaceState(null, '', url);
+  }
 }

@@ -4,67 +4,92 @@
 // answers into the page, the way the window does:
 //
 //   an edit of the tempo box -> the filter -> recalculate
-//   a unit, a rate, x 2, / 2 -> recalculate (x 2 and / 2 write the tempo
-//                                 through the filter first, like typing)
-//   recalculate -> status line, the 27 results when the tempo is above 0,
-//                  and the state in the address
+//   a unit, a rate, x 2, / 2 -> recalculate (x 2, / 2, a tap and a tempo found
+//                                 from a value write the tempo through the
+//                                 filter first, like typing)
+//   recalculate -> status line, the 27 values when the tempo is above 0 and
+//                  they fit, the chart's caption, and the state in the address
+//
+// The page's labels, the chart and the lists are in the HTML the build wrote;
+// nothing here adds or moves a control.
 import { loadNotravoCore } from './notravo-core.js';
 import * as texts from './texts.js';
 import { bindTempoBox } from './tempo-box.js';
-import { buildResults, writeResults, copyOnRequest } from './results.js';
+import { bindChart } from './results.js';
 import { bindRateField } from './rate-field.js';
-import { readAddress, writeAddress } from './address.js';
+import { quote, readAddress, writeAddress } from './address.js';
 import { bindTap } from './tap.js';
+import { captionText, firstTapText, statusText } from './status-line.js';
+import { bindReverse } from './reverse.js';
 
 const byId = (id) => document.getElementById(id);
 
-function fillTexts() {
-  document.title = texts.title;
-  byId('version').textContent = texts.title;
-  byId('bpm-label').textContent = texts.enterBpm;
-  byId('rate-label').textContent = texts.sampleRate;
-  byId('double').textContent = texts.double;
-  byId('halve').textContent = texts.halve;
-  byId('status').textContent = texts.initialStatus;
-  byId('double').title = texts.doubleTip;
-  byId('halve').title = texts.halveTip;
-  document.querySelectorAll('.unit').forEach((label, unit) => {
-    label.querySelector('span').textContent = texts.units[unit];
-    label.title = texts.unitTips[unit];
-  });
+// The unit and rate of the last visit, kept in this browser; the address
+// wins over them. Storage may be refused (a private window, a policy): the
+// page then starts as it always did.
+const kRemembered = 'notravo.settings';
+function remembered() {
+  try {
+    const value = JSON.parse(window.localStorage.getItem(kRemembered) ?? 'null');
+    return value && typeof value === 'object' ? value : {};
+  } catch {
+    return {};
+  }
 }
-
-function unitRadios() {
-  return [...document.querySelectorAll('input[name="unit"]')];
+function remember(settings) {
+  try {
+    window.localStorage.setItem(kRemembered, JSON.stringify(settings));
+  } catch {
+    // Not kept: the next visit starts with the defaults.
+  }
 }
 
 async function start() {
-  fillTexts();
   const core = await loadNotravoCore(new URL('notravo-core.wasm', import.meta.url));
 
   const tempoInput = byId('bpm');
   const status = byId('status');
   const notice = byId('notice');
-  const outputs = buildResults(byId('results'), texts.notes);
-  const radios = unitRadios();
+  const say = (text) => {
+    notice.textContent = text;
+  };
+  const chart = bindChart(byId('results'), texts.notes.length, { copied: say, failed: say });
+  const radios = [...document.querySelectorAll('input[name="unit"]')];
   const unit = () => Math.max(0, radios.findIndex((radio) => radio.checked));
 
   let rate = null;
+  let reverse = null;
+  let shown = null;  // what the chart's values are for: { bpm, unit, rate }
   let starting = true;  // the address is applied first; nothing is computed before
   // The address follows in the next task: replacing it costs more than all
   // the rest of a keystroke, and only the last state of a burst matters.
   const addressWriter = deferred(() =>
     writeAddress({ bpm: tempoInput.value, unit: unit(), rate: rate.current() }),
   );
-  const recalculate = () => {
+  // `detail.taps`: the tempo was written by the tap estimator from so many taps.
+  const recalculate = (detail) => {
     if (starting) return;
-    const times = core.computeBeatTimes(tempoInput.value, rate.current(), unit());
-    status.textContent = times.status;
-    if (times.hasResults) writeResults(outputs, times.results);
+    const state = { tempoText: tempoInput.value, rate: rate.current(), unit: unit(), taps: detail?.taps ?? 0 };
+    const times = core.computeChart(state.tempoText, state.rate, state.unit);
+    status.textContent = statusText(times, state);
+    const fresh = times.hasResults && times.fits;
+    status.classList.toggle('asks', !fresh);
+    if (fresh) {
+      chart.write(times.results);
+      shown = { bpm: times.bpmText, unit: state.unit, rate: state.rate };
+    }
+    chart.describe({ text: captionText(shown, !fresh), stale: !fresh && shown !== null });
     addressWriter.schedule();
   };
 
   const tempo = bindTempoBox(tempoInput, core, recalculate);
+  // Only the visitor's own choices are remembered, not what the address or
+  // the last visit set while starting.
+  const settingsChanged = () => {
+    if (!starting) remember({ unit: unit(), rate: rate.current() });
+    reverse?.follow();
+    recalculate();
+  };
   rate = bindRateField(
     {
       select: byId('rate'),
@@ -72,11 +97,10 @@ async function start() {
       otherInput: byId('other-rate'),
       message: byId('rate-message'),
     },
-    texts.sampleRates,
     core,
-    recalculate,
+    settingsChanged,
   );
-  for (const radio of radios) radio.addEventListener('change', recalculate);
+  for (const radio of radios) radio.addEventListener('change', settingsChanged);
 
   // x 2 and / 2: a scaled tempo is written like typed text; an empty, zero or
   // negative tempo stays, and the focus goes to the box that needs a number.
@@ -92,35 +116,48 @@ async function start() {
   byId('double').addEventListener('click', () => scale(2));
   byId('halve').addEventListener('click', () => scale(0.5));
 
-  copyOnRequest(outputs, notice);
-
-  bindTap(byId('tap'), core, {
-    write: tempo.write,
-    say: (bpmText, taps) => {
-      const count = `${taps} ${taps === 1 ? 'tap' : 'taps'}`;
-      status.textContent =
-        bpmText === null ? `${texts.initialStatus} Tap again for a tempo (${count} so far).` : `${status.textContent} from ${count}`;
-    },
+  bindTap(byId('tap'), core, (bpmText, taps) => {
+    if (bpmText === null) {
+      status.textContent = firstTapText(texts.initialStatus, taps);
+      status.classList.remove('asks');
+    } else {
+      tempo.write(bpmText, { taps });
+    }
   });
 
-  // A shared link or a reload: each value is taken only where its control
-  // would take it; anything else is left out and said so once.
+  reverse = bindReverse(
+    {
+      form: byId('reverse-form'),
+      valueInput: byId('reverse-value'),
+      valueLabel: byId('reverse-value-label'),
+      noteSelect: byId('reverse-note'),
+      message: byId('reverse-message'),
+    },
+    core,
+    { current: () => ({ unit: unit(), rate: rate.current() }), write: (text) => tempo.write(text) },
+  );
+
+  // The last visit's unit and rate, then a shared link or a reload: each
+  // value is taken only where its control would take it; anything else is
+  // left out and said so once.
+  const kept = remembered();
+  if (Number.isInteger(kept.unit) && radios[kept.unit]) radios[kept.unit].checked = true;
+  if (typeof kept.rate === 'string') rate.set(kept.rate);
   const asked = readAddress(window.location.search);
-  const ignored = [];
-  const quote = (text) => `“${text.length > 40 ? `${text.slice(0, 40)}…` : text}”`;
+  const leftOut = [...asked.leftOut];
   if (asked.unit !== null) radios[asked.unit].checked = true;
-  if (asked.unitRefused !== null) ignored.push(`unit ${quote(asked.unitRefused)}`);
-  if (asked.rate !== null && !rate.set(asked.rate)) ignored.push(`rate ${quote(asked.rate)}`);
-  for (const control of [tempoInput, byId('tap'), byId('double'), byId('halve'), byId('rate')]) {
+  if (asked.rate !== null && !rate.set(asked.rate)) leftOut.push(`rate ${quote(asked.rate)}`);
+  for (const control of [tempoInput, byId('tap'), byId('double'), byId('halve'), byId('rate'), byId('reverse-find'), ...radios]) {
     control.disabled = false;
   }
   starting = false;
+  reverse.follow();
   if (asked.bpm !== null) {
     tempo.write(asked.bpm);
-    if (tempoInput.value !== asked.bpm) ignored.push(`tempo ${quote(asked.bpm)}`);
+    if (tempoInput.value !== asked.bpm) leftOut.push(`tempo ${quote(asked.bpm)}`);
   }
-  if (ignored.length > 0) {
-    notice.textContent = `The address asked for ${ignored.join(' and ')}, which the calculator does not take; left out.`;
+  if (leftOut.length > 0) {
+    say(`The address asked for ${leftOut.join(' and ')}, which the calculator does not take; left out.`);
   }
   tempoInput.focus();
   document.documentElement.dataset.ready = '';

@@ -9,6 +9,14 @@
 //          results: ['2000.00', ... 27 texts in the note table's order] }
 //        (hasResults false: the prompt status and an empty results array; the
 //         result fields keep what they show)
+//   core.computeChart('120', '48000', 0)
+//     -> the same and fits: true (false when some value is beyond the largest
+//        double: the rule notravo-table refuses such a table by), bpmText:
+//        '120.00' (the tempo as the status line writes it; '' without results)
+//   core.tempoForValue('375', 7, 0, '48000')
+//     -> { outcome: 'found', bpmText: '120.00' } (the tempo at which note 7 of
+//        the table lasts 375 ms; unit and rate as for computeBeatTimes), or
+//        outcome 'notAValue', 'beyondLargest', 'belowSmallest' and bpmText null
 //   core.scaleTempoText('120', 0.5)   -> '60.00', or null when not scaled
 //   core.isCompleteNumber('1e')       -> false (the tempo box's test, range included)
 //   core.readNumber('1.2d2 BPM')      -> 120 (the prefix reading; 0 when none)
@@ -30,6 +38,10 @@
 //
 // Unit codes: 0 milliseconds, 1 hertz, 2 samples (any other: milliseconds
 // with an empty name in the status line).
+//
+// The codes that cross the boundary (character codes, outcomes, flags) come
+// from texts.js, which the build writes from the C++ headers.
+import { resultFlags, tapOutcomes, tempoSearch } from './texts.js';
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -152,8 +164,29 @@ export async function loadNotravoCore(source) {
       const pointer = withTexts([String(tempoText), String(rateText)], (t, tn, r, rn) =>
         wasm.notravo_compute_beat_times(t, tn, r, rn, Number(unit) | 0));
       const { flags, texts } = takeTextBlock(pointer);
-      const hasResults = flags === 1;
+      const hasResults = (flags & resultFlags.hasResults) !== 0;
       return { status: texts[0], hasResults, results: hasResults ? texts.slice(1) : [] };
+    },
+
+    computeChart(tempoText, rateText, unit) {
+      const pointer = withTexts([String(tempoText), String(rateText)], (t, tn, r, rn) =>
+        wasm.notravo_compute_chart(t, tn, r, rn, Number(unit) | 0));
+      const { flags, texts } = takeTextBlock(pointer);
+      const hasResults = (flags & resultFlags.hasResults) !== 0;
+      return {
+        status: texts[0],
+        hasResults,
+        fits: hasResults && (flags & resultFlags.valuesFit) !== 0,
+        bpmText: texts[1],
+        results: hasResults ? texts.slice(2) : [],
+      };
+    },
+
+    tempoForValue(valueText, noteIndex, unit, rateText) {
+      const pointer = withTexts([String(valueText), String(rateText)], (v, vn, r, rn) =>
+        wasm.notravo_tempo_for_value(v, vn, Number(noteIndex) >>> 0, Number(unit) | 0, r, rn));
+      const { flags, texts } = takeTextBlock(pointer);
+      return { outcome: tempoSearch[flags], bpmText: texts.length === 1 ? texts[0] : null };
     },
 
     scaleTempoText(tempoText, scale) {
@@ -200,10 +233,9 @@ export async function loadNotravoCore(source) {
         if (!estimator) throw new Error('notravo-core: the tap estimator was disposed');
         return estimator;
       };
-      const outcomes = ['accepted', 'started', 'bounce', 'refused'];
       return Object.freeze({
         tap(timeMs) {
-          const outcome = outcomes[wasm.notravo_tap_tap(live(), Number(timeMs))];
+          const outcome = tapOutcomes[wasm.notravo_tap_tap(live(), Number(timeMs))];
           const pointer = wasm.notravo_tap_bpm_text(estimator);
           return {
             outcome,

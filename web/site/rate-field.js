@@ -1,20 +1,19 @@
-// The sample rate: the window's five entries, in the window's order, and one
-// more that opens a field for any other rate. The rate in use is always the
-// one shown: a text in the field is taken only when it reads completely as a
-// number above 0 (the tempo box's grammar), and until then the results keep
-// the rate they were computed with, which the refusal message names.
+// The sample rate: the page's list (the window's five entries and the page's
+// own, written into the page by the build) and "Other…", which opens a field
+// for any other rate. The rate in use is always the one shown: a text in the
+// field counts as soon as it reads completely as a number above 0 (the tempo
+// box's grammar), as the tempo box's text does; until then the results keep
+// the rate they were computed with, which the refusal names.
+import { quote } from './address.js';
 
 const kOther = 'other';
 
-// `select` gets the entries; `changed()` runs whenever the rate in use changes.
-export function bindRateField({ select, otherBox, otherInput, message }, entries, core, changed) {
-  for (const entry of entries) select.add(new Option(entry, entry));
-  select.add(new Option('Other…', kOther));
-
-  // The window computes with its default, the second entry's value, while
-  // no entry is chosen; here that entry is shown chosen from the start.
-  let rate = entries[1];
-  select.value = rate;
+// `changed()` runs whenever the rate in use changes.
+export function bindRateField({ select, otherBox, otherInput, message }, core, changed) {
+  const listed = [...select.options].map((option) => option.value).filter((value) => value !== kOther);
+  // The window computes with its default while no entry is chosen; here the
+  // page comes with that entry chosen.
+  let rate = select.value;
 
   const clearMessage = () => {
     message.textContent = '';
@@ -40,7 +39,7 @@ export function bindRateField({ select, otherBox, otherInput, message }, entries
       return;
     }
     otherInput.setAttribute('aria-invalid', 'true');
-    const shown = text === '' ? 'An empty rate' : `“${text}”`;
+    const shown = text === '' ? 'An empty rate' : quote(text);
     message.textContent = `${shown} is not a sample rate: type digits for a number above 0, such as 44100. The results still use ${rate}.`;
   };
 
@@ -54,17 +53,16 @@ export function bindRateField({ select, otherBox, otherInput, message }, entries
     otherBox.hidden = true;
     use(select.value);
   });
+  otherInput.addEventListener('input', takeOther);
   otherInput.addEventListener('change', takeOther);
-  otherInput.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter') takeOther();
-  });
 
   return {
     current: () => rate,
-    // Sets the rate from outside (the address); false when `text` is no rate.
+    // Sets the rate from outside (the address, the remembered one); false
+    // when `text` is no rate.
     set(text) {
       if (!usable(text)) return false;
-      if (entries.includes(text)) {
+      if (listed.includes(text)) {
         select.value = text;
         otherBox.hidden = true;
       } else {

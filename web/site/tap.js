@@ -14,20 +14,39 @@ function takesLetters(element) {
   return element?.isContentEditable ?? false;
 }
 
-// `write(text)` sets the tempo like typing; `say(bpmText, taps)` tells the
-// user what the estimate rests on (bpmText null: no estimate yet).
-export function bindTap(button, core, { write, say }) {
+// `tapped(bpmText, taps)` runs after each tap the estimator took: bpmText
+// is the estimate (null while the run has none), taps how many taps it
+// rests on. Each such tap gives the button a short pulse.
+export function bindTap(button, core, tapped) {
   const estimator = core.createTapTempo();
+  const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+  const pulse = () => {
+    const keyframes = reducedMotion.matches
+      ? [{ outlineColor: 'currentColor' }, { outlineColor: 'transparent' }]
+      : [{ transform: 'scale(0.92)' }, { transform: 'scale(1)' }];
+    button.animate(keyframes, { duration: 160, easing: 'ease-out' });
+  };
   const tap = (timeMs) => {
     const { outcome, bpmText, taps } = estimator.tap(timeMs);
-    if (outcome === 'refused') return;
-    if (bpmText !== null) write(bpmText);
-    say(bpmText, taps);
+    if (outcome === 'refused' || outcome === 'bounce') return;
+    pulse();
+    tapped(bpmText, taps);
   };
-  // A pointer taps when it goes down; the keyboard's Enter or Space on the
-  // button arrive as a click of no pointer (detail 0).
+  // A pointer taps when it goes down. Enter and Space tap when pressed, and
+  // a held key's repeats are ignored, as they are for T; the click they
+  // would raise is cancelled. A click of no pointer that no key raised (an
+  // assistive technology's) taps too.
   button.addEventListener('pointerdown', (event) => {
     if (event.button === 0) tap(event.timeStamp);
+  });
+  const isTapKey = (event) => event.key === 'Enter' || event.key === ' ';
+  button.addEventListener('keydown', (event) => {
+    if (!isTapKey(event) || event.ctrlKey || event.altKey || event.metaKey) return;
+    event.preventDefault();
+    if (!event.repeat) tap(event.timeStamp);
+  });
+  button.addEventListener('keyup', (event) => {
+    if (isTapKey(event)) event.preventDefault();
   });
   button.addEventListener('click', (event) => {
     if (event.detail === 0) tap(event.timeStamp);

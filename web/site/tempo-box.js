@@ -6,16 +6,20 @@
 // with the saved selection). Typing, pasting, dropping, cutting, deleting and
 // undoing all arrive this way, from the keyboard, the context menu or the mouse.
 //
+// A pasted text with a line break is cut as the window's box cuts it (the
+// text before the first line feed; one-line.js) before the filter judges the
+// box's text: the browser itself would turn each line break into a blank.
+//
 // Which edits save first follows the window's box: a typed character, a paste,
 // a cut and an undo save; Backspace, Delete and redo do not, so a refused
 // deletion brings back the selection of the last saved edit.
+import { oneLine } from './one-line.js';
+import { charCodes } from './texts.js';
 
-// Character codes that tell the filter what kind of edit is coming. Only
-// whether a code saves matters to it: 8 (backspace) does not, the others do.
-const kCharBackspace = 8;
-const kCharPaste = 22;
-const kCharCut = 24;
-const kCharUndo = 26;
+// Character codes that tell the filter what kind of edit is coming (written
+// by the build from the filter's header). Only whether a code saves matters
+// to it: backspace does not, the others do.
+const { backspace: kCharBackspace, paste: kCharPaste, cut: kCharCut, undo: kCharUndo } = charCodes;
 
 // The character code for an edit about to happen, or 0 when the edit arrives
 // without one (the Delete key, redo): then nothing is saved.
@@ -34,7 +38,7 @@ function charCodeOf(event) {
 
 // Binds the filter to `input`. `changed()` runs after every change of the
 // box's text has been judged, refused ones included, so the caller recomputes
-// from what the box shows. Returns `write(text)`, the page's own way to set the
+// from what the box shows. Returns `write(text, detail)`, the page's own way to set the
 // tempo (scaling, tapping, the address), which passes the same filter.
 export function bindTempoBox(input, core, changed) {
   const box = {
@@ -64,9 +68,22 @@ export function bindTempoBox(input, core, changed) {
   // While an input method composes, the text holds unfinished characters;
   // the edit is judged once, when the composition ends.
   let composing = false;
+  // A paste whose text has a line break: what the box keeps of it, and (from
+  // beforeinput) the text and selection it goes into.
+  let cutPaste = null;
 
+  input.addEventListener('paste', (event) => {
+    const text = event.clipboardData?.getData('text/plain') ?? '';
+    const kept = oneLine(text);
+    cutPaste = kept === text ? null : { kept, before: null };
+  });
   input.addEventListener('beforeinput', (event) => {
     if (composing) return;
+    if (cutPaste) {
+      cutPaste.before = event.inputType === 'insertFromPaste'
+        ? { text: input.value, start: input.selectionStart ?? 0, end: input.selectionEnd ?? 0 }
+        : null;
+    }
     if (event.inputType === 'insertFromDrop' && dragging) {
       dragging = false;
       return;
@@ -77,6 +94,14 @@ export function bindTempoBox(input, core, changed) {
   });
   input.addEventListener('input', (event) => {
     if (event.isComposing) return;
+    const before = cutPaste?.before;
+    if (before && event.inputType === 'insertFromPaste') {
+      const { kept } = cutPaste;
+      input.value = before.text.slice(0, before.start) + kept + before.text.slice(before.end);
+      const caret = before.start + kept.length;
+      input.setSelectionRange(caret, caret);
+    }
+    cutPaste = null;
     filter.onUpdate();
     changed();
   });
@@ -94,10 +119,11 @@ export function bindTempoBox(input, core, changed) {
   });
 
   return {
-    write(text) {
+    // `detail` goes to changed() with this one change (what wrote the text).
+    write(text, detail) {
       input.value = text;
       filter.onUpdate();
-      changed();
+      changed(detail);
     },
   };
 }

@@ -6,13 +6,16 @@
 // memory it got from notravo_alloc; texts go out as a text block
 // (text_block.h) the script frees with notravo_free.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "boundary.h"
 #include "controls/numeric_edit.h"
 #include "core/beat_times.h"
+#include "core/note_conversion.h"
 #include "core/number_text.h"
 #include "script_box.h"
 #include "text_block.h"
@@ -35,8 +38,8 @@ __attribute__((export_name("notravo_free"))) void notravo_free(void* block) {
   std::free(block);
 }
 
-// Flags 1 when the results are to be shown; the texts are the status line,
-// then the 27 results in note-table order (empty when flags is 0).
+// Flags kFlagHasResults when the results are to be shown; the texts are the
+// status line, then the 27 results in note-table order (empty without it).
 __attribute__((export_name("notravo_compute_beat_times"))) std::uint32_t*
 notravo_compute_beat_times(const char* tempo, std::size_t tempoLength, const char* rate,
                            std::size_t rateLength, int unit) {
@@ -47,7 +50,70 @@ notravo_compute_beat_times(const char* tempo, std::size_t tempoLength, const cha
   if (times.bHasResults) {
     for (std::size_t i = 0; i < times.strResults.size(); ++i) texts[1 + i] = times.strResults[i];
   }
-  return notravo::web::NewTextBlock(times.bHasResults ? 1 : 0, texts);
+  return notravo::web::NewTextBlock(times.bHasResults ? notravo::web::kFlagHasResults : 0, texts);
+}
+
+// What the page's chart needs for one keystroke, in one call: flags
+// kFlagHasResults as notravo_compute_beat_times gives it, with kFlagValuesFit
+// when every one of the 27 values is a finite number (NoteValuesFit, the rule
+// notravo-table refuses a table by); the texts are the status line, the tempo
+// as the status line writes it (empty without results), then the 27 results.
+__attribute__((export_name("notravo_compute_chart"))) std::uint32_t* notravo_compute_chart(
+    const char* tempo, std::size_t tempoLength, const char* rate, std::size_t rateLength,
+    int unit) {
+  const notravo::BeatTimes times =
+      notravo::ComputeBeatTimes(Text(tempo, tempoLength), Text(rate, rateLength), unit);
+  std::array<std::string, 2 + notravo::kNoteValueTable.size()> texts;
+  texts[0] = times.strStatus;
+  std::uint32_t flags = 0;
+  if (times.bHasResults) {
+    flags = notravo::web::kFlagHasResults;
+    // Read as ComputeBeatTimes reads them.
+    const double bpm = notravo::ReadNumber(Text(tempo, tempoLength));
+    double sampleRate = notravo::ReadNumber(Text(rate, rateLength));
+    if (!(sampleRate > 0.0)) sampleRate = notravo::kDefaultSampleRate;
+    const bool knownUnit = unit >= notravo::Milliseconds && unit <= notravo::Samples;
+    if (notravo::NoteValuesFit(
+            bpm, sampleRate,
+            knownUnit ? static_cast<notravo::BeatUnit>(unit) : notravo::Milliseconds)) {
+      flags |= notravo::web::kFlagValuesFit;
+    }
+    texts[1] = notravo::FormatTwoDecimals(bpm);
+    for (std::size_t i = 0; i < times.strResults.size(); ++i) texts[2 + i] = times.strResults[i];
+  }
+  return notravo::web::NewTextBlock(flags, texts);
+}
+
+// The tempo at which note noteIndex (its place in the note table) shows
+// `value` in `unit` (milliseconds, hertz, samples at `rate`, the rate read as
+// ComputeBeatTimes reads it): a block of one text, the tempo written with two
+// decimals as notravo-table --from writes it, flagged TempoSearch::Found; or
+// no text and the reason as flags. The value must pass the tempo box's test
+// (complete, in range) and be above 0.
+__attribute__((export_name("notravo_tempo_for_value"))) std::uint32_t* notravo_tempo_for_value(
+    const char* value, std::size_t valueLength, std::uint32_t noteIndex, int unit, const char* rate,
+    std::size_t rateLength) {
+  using notravo::web::TempoSearch;
+  const auto refuse = [](TempoSearch reason) {
+    return notravo::web::NewTextBlock(static_cast<std::uint32_t>(reason), {});
+  };
+  const std::string_view valueText = Text(value, valueLength);
+  const double number = notravo::ReadNumber(valueText);
+  if (!notravo::IsCompleteNumber(valueText, notravo::kRealNumber) || !(number > 0.0) ||
+      noteIndex >= notravo::kNoteValueTable.size() || unit < notravo::Milliseconds ||
+      unit > notravo::Samples) {
+    return refuse(TempoSearch::NotAValue);
+  }
+  double sampleRate = notravo::ReadNumber(Text(rate, rateLength));
+  if (!(sampleRate > 0.0)) sampleRate = notravo::kDefaultSampleRate;
+  const double tempo =
+      notravo::TempoForValue(number, notravo::kNoteValueTable[noteIndex].dNotesPerBeat,
+                             static_cast<notravo::BeatUnit>(unit), sampleRate);
+  if (!std::isfinite(tempo)) return refuse(TempoSearch::BeyondLargest);
+  const std::string text = notravo::FormatTwoDecimals(tempo);
+  if (!(notravo::ReadNumber(text) > 0.0)) return refuse(TempoSearch::BelowSmallest);
+  return notravo::web::NewTextBlock(static_cast<std::uint32_t>(TempoSearch::Found),
+                                    std::span(&text, 1));
 }
 
 // A block of one text, the scaled tempo, or null when the tempo is not a

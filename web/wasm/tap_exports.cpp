@@ -19,21 +19,10 @@ __attribute__((export_name("notravo_tap_destroy"))) void notravo_tap_destroy(
   delete tap;
 }
 
-// The outcome: 0 accepted, 1 started a new run, 2 ignored as a bounce,
-// 3 refused (not later than the latest time).
+// The outcome, the enum's own value (boundary.h names them for the script).
 __attribute__((export_name("notravo_tap_tap"))) int notravo_tap_tap(notravo::TapTempo* tap,
                                                                     double timeMs) {
-  switch (tap->Tap(timeMs)) {
-    case notravo::TapOutcome::Accepted:
-      return 0;
-    case notravo::TapOutcome::StartedRun:
-      return 1;
-    case notravo::TapOutcome::IgnoredBounce:
-      return 2;
-    case notravo::TapOutcome::Refused:
-      break;
-  }
-  return 3;
+  return static_cast<int>(tap->Tap(timeMs));
 }
 
 __attribute__((export_name("notravo_tap_count"))) std::uint32_t notravo_tap_count(

@@ -1,19 +1,19 @@
 // The page's controls as a person uses them: the start state, the units,
-// x 2 and / 2, the status texts, the other-rate field and its refusals, the
-// state in the address, and copying a result.
-import { after, before, test } from 'node:test';
+// x 2 and / 2, the status texts and the values they leave standing, the
+// other-rate field and its refusals, the state in the address and what the
+// browser remembers, copying a value, values that do not fit a number, and
+// the tempo found from a delay time.
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { clearTempo, readClipboard, readPage, startSession } from './harness.js';
+import { execFileSync } from 'node:child_process';
+import { clearTempo, noteCell, press, readClipboard, readPage, setClipboard, useSession } from './harness.js';
 
 const kPrompt = ' Status: Please enter number above 0.';
 const status = (unit, bpm) => ` Status: Beat lengths in ${unit} @ ${bpm} BPM`;
 const kQuarter = 6;  // the quarter note's place in the note table
 
-let session;
-before(async () => {
-  session = await startSession();
-});
-after(() => session?.done());
+const kTable = process.env.NOTRAVO_TABLE ?? 'build/cli/notravo-table';
+const session = useSession();
 
 test('the page opens empty, in milliseconds, at 41100, with the tempo box focused', async () => {
   const page = await session.open();
@@ -23,9 +23,11 @@ test('the page opens empty, in milliseconds, at 41100, with the tempo box focuse
   assert.equal(shown.unit, 0);
   assert.equal(shown.rate, '41100');
   assert.deepEqual(shown.results, Array(27).fill(''));
+  assert.equal(shown.caption, 'Type a tempo to fill the chart.');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'bpm');
+  // The window's five rates and the page's own three, by value.
   const rates = await page.$$eval('#rate option', (options) => options.map((o) => o.textContent));
-  assert.deepEqual(rates, ['22050', '41100', '48000', '96000', '192000', 'Other…']);
+  assert.deepEqual(rates, ['22050', '41100', '44100', '48000', '88200', '96000', '176400', '192000', 'Other…']);
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -44,13 +46,29 @@ test('units, rates and the status texts', async () => {
   assert.equal((await readPage(page)).results[kQuarter], '20550.00');
   await page.select('#rate', '48000');
   assert.equal((await readPage(page)).results[kQuarter], '24000.00');
-  // An empty tempo asks for a number and leaves the last results standing.
+  shown = await readPage(page);
+  assert.equal(shown.caption, 'In samples at 48000 for 120.00 BPM');
+  assert.equal(shown.stale, false);
+  // An empty tempo asks for a number; the last values stay, dimmed, and the
+  // caption says which tempo they are for.
+  const colour = () => page.$eval('#note-6', (cell) => getComputedStyle(cell).color);
+  const fresh = await colour();
   await clearTempo(page);
   shown = await readPage(page);
   assert.equal(shown.status, kPrompt);
   assert.equal(shown.results[kQuarter], '24000.00');
+  assert.equal(shown.stale, true);
+  assert.equal(shown.caption, 'Values still for 120.00 BPM in samples at 48000');
+  assert.notEqual(await colour(), fresh, 'the values are dimmed');
   await page.keyboard.type('0');
-  assert.equal((await readPage(page)).status, kPrompt);
+  shown = await readPage(page);
+  assert.equal(shown.status, kPrompt);
+  assert.equal(shown.stale, true);
+  // The verdict is right under the tempo box, where the eye is.
+  const gap = await page.evaluate(() =>
+    document.getElementById('status').getBoundingClientRect().top -
+    document.getElementById('bpm').getBoundingClientRect().bottom);
+  assert.ok(gap >= 0 && gap < 16, `status ${gap} px under the box`);
   await page.keyboard.press('Backspace');
   await page.keyboard.type('5');
   await page.keyboard.press('Home');
@@ -106,11 +124,18 @@ test('another rate is read with the tempo grammar; a bad one is refused and the 
   assert.equal((await readPage(page)).otherRate, '48000');
   const field = await page.$('aria/Other rate:');
   assert.ok(field, 'the other-rate field is named by its label');
+  // No Enter: a typed rate counts as soon as it reads as a number above 0
+  // (so typing "44 100" would take 44 on the way, as the tempo box takes 4
+  // on the way to 48); the bad texts are pasted whole.
   const enter = async (text) => {
     await page.click('#other-rate', { clickCount: 3 });
     await page.keyboard.press('Backspace');
-    await page.keyboard.type(text);
-    await page.keyboard.press('Enter');
+    if (text === '44100') {
+      await page.keyboard.type(text);
+    } else if (text !== '') {
+      await setClipboard(page, text);
+      await press(page, 'Control+KeyV');
+    }
     return readPage(page);
   };
   let shown = await enter('44100');
@@ -125,12 +150,19 @@ test('another rate is read with the tempo grammar; a bad one is refused and the 
     assert.match(shown.search, /rate=44100(&|$)/);
     assert.equal(await page.$eval('#other-rate', (input) => input.getAttribute('aria-invalid')), 'true');
   }
-  // A good rate clears the refusal; leaving the field takes it too.
+  // A good rate clears the refusal.
   await page.click('#other-rate', { clickCount: 3 });
   await page.keyboard.type('8.82e4');
-  await page.focus('#bpm');
   shown = await readPage(page);
   assert.equal(shown.rateMessage, '');
+  assert.equal(shown.results[kQuarter], '44100.00');
+  // A pasted 100,000-character rate is quoted to 40 characters.
+  await page.click('#other-rate', { clickCount: 3 });
+  await setClipboard(page, '4'.repeat(50000) + 'x'.repeat(50000));
+  await press(page, 'Control+KeyV');
+  shown = await readPage(page);
+  assert.match(shown.rateMessage, /^“4{40}…” is not a sample rate/);
+  assert.ok(shown.rateMessage.length < 200, shown.rateMessage.length);
   assert.equal(shown.results[kQuarter], '44100.00');
   // Back to a listed rate: the field goes away.
   await page.select('#rate', '96000');
@@ -145,58 +177,237 @@ test('the address holds the state: a reload and a shared link show the same tabl
   await page.click('aria/samples');
   await page.select('#rate', 'other');
   await page.click('#other-rate', { clickCount: 3 });
-  await page.keyboard.type('44100');
-  await page.keyboard.press('Enter');
+  await page.keyboard.type('44100.5');
   const before = await readPage(page);
-  assert.equal(before.search, '?bpm=137.5&unit=samples&rate=44100');
+  assert.equal(before.search, '?bpm=137.5&unit=samples&rate=44100.5');
   await page.reload();
   await page.waitForSelector('html[data-ready]');
   assert.deepEqual(await readPage(page), before);
-  const shared = await session.open(before.search);
+  const shared = await session.open(before.search, { context: page.browserContext() });
   assert.deepEqual(await readPage(shared), before);
   await shared.close();
   await page.close();
 });
 
-test('bad address values are ignored calmly', async () => {
+test('the address is read as a paste into each control would be, and the notice says what was left out', async () => {
+  const long = '9'.repeat(5000);
   const cases = [
-    // query, tempo shown, unit, rate, tempo left out
-    ['?bpm=abc&unit=hz&rate=48000', '', 1, '48000'],
-    ['?bpm=1e999&unit=samples', '', 2, '41100'],
-    ['?bpm=120&unit=furlongs&rate=44%20100', '120', 0, '41100'],
-    ['?bpm=120&bpm=140&unit=ms', '', 0, '41100'],
-    ['?bpm=%20%20%2B5&rate=-1', '  +5', 0, '41100'],
-    ['?bpm=120%00&rate=%F0%9F%8E%B5', '', 0, '41100'],
-    [`?bpm=${'9'.repeat(5000)}`, '', 0, '41100'],
+    // query, tempo shown, unit, rate, the notice (null: none)
+    ['?bpm=abc&unit=hz&rate=48000', '', 1, '48000', 'The address asked for tempo “abc”, which the calculator does not take; left out.'],
+    ['?bpm=1e999&unit=samples', '', 2, '41100', 'The address asked for tempo “1e999”, which the calculator does not take; left out.'],
+    ['?bpm=120&unit=furlongs&rate=44%20100', '120', 0, '41100',
+      'The address asked for unit “furlongs” and rate “44 100”, which the calculator does not take; left out.'],
+    // A key given twice keeps its first value, as a paste keeps its first line.
+    ['?bpm=120&bpm=90&unit=ms', '120', 0, '41100',
+      'The address asked for a second tempo “90”, which the calculator does not take; left out.'],
+    // A line break ends the value, as it ends a pasted text.
+    ['?bpm=12%0A0', '12', 0, '41100',
+      "The address asked for the tempo's text from its line break on (“\\n0”), which the calculator does not take; left out."],
+    ['?bpm=120%0D%0A&unit=hz%0Ams', '120', 1, '41100',
+      "The address asked for the tempo's text from its line break on (“\\r\\n”) and the unit's text from its line break on (“\\nms”), which the calculator does not take; left out."],
+    ['?bpm=120&colour=red&utm_source=x', '120', 0, '41100',
+      'The address asked for “colour” (not a setting of the calculator) and “utm_source” (not a setting of the calculator), which the calculator does not take; left out.'],
+    ['?bpm=%20%20%2B5&rate=-1', '  +5', 0, '41100', 'The address asked for rate “-1”, which the calculator does not take; left out.'],
+    ['?bpm=120%00&rate=%F0%9F%8E%B5', '', 0, '41100',
+      'The address asked for rate “🎵” and tempo “120\u0000”, which the calculator does not take; left out.'],
+    [`?bpm=${long}`, '', 0, '41100', `The address asked for tempo “${'9'.repeat(40)}…”, which the calculator does not take; left out.`],
+    // (The test's server takes request lines up to 16 KiB.)
+    [`?bpm=120&rate=${'4'.repeat(10000)}`, '120', 0, '41100',
+      `The address asked for rate “${'4'.repeat(40)}…”, which the calculator does not take; left out.`],
+    ['?bpm=120&unit=samples&rate=48000', '120', 2, '48000', ''],
   ];
-  for (const [query, bpm, unit, rate] of cases) {
+  for (const [query, bpm, unit, rate, notice] of cases) {
     const page = await session.open(query);
     const shown = await readPage(page);
-    assert.equal(shown.bpm, bpm, query.slice(0, 40));
-    assert.equal(shown.unit, unit, query.slice(0, 40));
-    assert.equal(shown.rate === 'other' ? shown.otherRate : shown.rate, rate, query.slice(0, 40));
-    assert.deepEqual(page.errors, [], query.slice(0, 40));
-    if (bpm === '' && (query.match(/bpm=/g) ?? []).length === 1) {
-      assert.match(shown.notice, /^The address asked for .*tempo “.{1,41}”.*left out\.$/, query.slice(0, 40));
-    }
+    const label = query.slice(0, 40);
+    assert.equal(shown.bpm, bpm, label);
+    assert.equal(shown.unit, unit, label);
+    assert.equal(shown.rate === 'other' ? shown.otherRate : shown.rate, rate, label);
+    assert.equal(shown.notice, notice, label);
+    assert.deepEqual(page.errors, [], label);
     await page.close();
   }
 });
 
-test('a click or Enter on a result copies its text, and the page says so', async () => {
+test('a long tempo stays in the box but out of the address, and the next keystroke is as any other', async () => {
+  const page = await session.open('?unit=ms');
+  await page.focus('#bpm');
+  // 1 MiB: 120 with a million zeros after the point.
+  await setClipboard(page, `120.${'0'.repeat(1 << 20)}`);
+  await press(page, 'Control+KeyV');
+  let shown = await readPage(page);
+  assert.equal(shown.bpm.length, (1 << 20) + 4);
+  assert.equal(shown.results[kQuarter], '500.00');
+  assert.equal(shown.search, '?unit=ms&rate=41100');
+  await page.keyboard.press('End');
+  await page.keyboard.type('1');
+  shown = await readPage(page);
+  assert.equal(shown.search, '?unit=ms&rate=41100');
+  // Back to a short tempo: the address carries it again.
+  await clearTempo(page);
+  await page.keyboard.type('90');
+  assert.equal((await readPage(page)).search, '?bpm=90&unit=ms&rate=41100');
+  await page.close();
+});
+
+test('the unit and rate of the last visit come back; the address wins over them', async () => {
+  const context = await session.newContext();
+  const first = await session.open('', { context });
+  await first.click('aria/hertz');
+  await first.select('#rate', '88200');
+  await first.close();
+  const again = await session.open('', { context });
+  let shown = await readPage(again);
+  assert.equal(shown.unit, 1);
+  assert.equal(shown.rate, '88200');
+  await again.close();
+  // A typed other rate is remembered too.
+  const other = await session.open('', { context });
+  await other.select('#rate', 'other');
+  await other.click('#other-rate', { clickCount: 3 });
+  await other.keyboard.type('32000');
+  await other.close();
+  // A link's unit is shown, not remembered: the visitor's own choice stays.
+  const linked = await session.open('?unit=samples&bpm=120', { context });
+  shown = await readPage(linked);
+  assert.equal(shown.unit, 2);
+  assert.equal(shown.rate, 'other');
+  assert.equal(shown.otherRate, '32000');
+  assert.equal(shown.results[kQuarter], '16000.00');
+  await linked.close();
+  const rateLinked = await session.open('?rate=48000', { context });
+  shown = await readPage(rateLinked);
+  assert.equal(shown.rate, '48000');
+  assert.equal(shown.unit, 1);
+  await rateLinked.close();
+});
+
+test('values that do not fit a number are refused in words, never shown as inf', async () => {
+  const cases = [
+    // query, typed other rate (or none), the words in the status line
+    ['?unit=ms&bpm=2.2250738585072014e-308', null, '“2.2250738585072014e-308”'],
+    ['?unit=hz&bpm=1.7e308', null, '“1.7e308”'],
+    ['?unit=samples&bpm=120', '1e308', '“120” at rate “1e308”'],
+  ];
+  for (const [query, otherRate, words] of cases) {
+    const page = await session.open(query);
+    if (otherRate) {
+      await page.select('#rate', 'other');
+      await page.click('#other-rate', { clickCount: 3 });
+      await page.keyboard.type(otherRate);
+    }
+    const shown = await readPage(page);
+    assert.ok(shown.status.includes(words), shown.status);
+    assert.match(shown.status, /beyond the largest number the calculator holds\. Please enter another tempo\.$/);
+    const text = await page.evaluate(() => document.body.innerText);
+    assert.doesNotMatch(text, /\binf\b|\bnan\b/i, query);
+    await page.close();
+  }
+  // A tempo that fits after one that did not: the values follow.
+  const page = await session.open('?unit=ms&bpm=1.7e308');
+  await clearTempo(page);
+  await page.keyboard.type('120');
+  const shown = await readPage(page);
+  assert.equal(shown.results[kQuarter], '500.00');
+  assert.equal(shown.stale, false);
+  await page.close();
+});
+
+test('a click, a tap or Enter on a value copies it, confirmed beside it and in the notice', async () => {
   const page = await session.open('?bpm=120&unit=ms&rate=48000');
-  await page.click('aria/dotted quarter note');
+  await page.click(noteCell('dotted quarter note'));
   assert.equal(await readClipboard(page), '750.00');
   assert.equal((await readPage(page)).notice, 'Copied 750.00 (dotted quarter note).');
-  await page.focus('aria/quarter note');
+  const marked = () => page.$$eval('#results td[data-copied]', (cells) => cells.map((c) => c.title));
+  assert.deepEqual(await marked(), ['dotted quarter note']);
+  // The chart is one stop: arrow keys move, Enter copies.
+  await page.keyboard.press('ArrowLeft');
   await page.keyboard.press('Enter');
   assert.equal(await readClipboard(page), '500.00');
   assert.equal((await readPage(page)).notice, 'Copied 500.00 (quarter note).');
+  assert.deepEqual(await marked(), ['quarter note']);
+  // A value for another tempo than the box's is not copied.
+  await clearTempo(page);
+  await page.click(noteCell('half note'));
+  assert.match((await readPage(page)).notice, /^Not copied: 1000\.00 is for another tempo/);
+  assert.equal(await readClipboard(page), '500.00');
   await page.close();
+
+  const phone = await session.open('?bpm=90&unit=ms', { width: 360, height: 740, touch: true });
+  const cell = await phone.$(noteCell('eighth-note triplet'));
+  const box = await cell.boundingBox();
+  await phone.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  assert.equal(await readClipboard(phone), '222.22');
+  assert.equal((await readPage(phone)).notice, 'Copied 222.22 (eighth-note triplet).');
+  await phone.close();
+
   const empty = await session.open();
-  await empty.click('aria/whole note');
+  await empty.click(noteCell('whole note'));
   assert.match((await readPage(empty)).notice, /Nothing to copy yet/);
   await empty.close();
+});
+
+test('a tempo from a delay time: the same arithmetic as notravo-table --from, written through the filter', async () => {
+  const page = await session.open('?unit=ms&rate=48000');
+  await page.click('summary');
+  const find = async (value, note) => {
+    await page.click('#reverse-value', { clickCount: 3 });
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type(value);
+    await page.select('#reverse-note', String(note));
+    await page.keyboard.press('Enter');
+    return {
+      ...(await readPage(page)),
+      message: await page.$eval('#reverse-message', (element) => element.textContent),
+    };
+  };
+  // In ms, against the native program.
+  for (const [value, note, name] of [['375', 7, 'dotted eighth'], ['500', 6, 'quarter note'], ['123.456', 20, '64th-note triplet'], ['0.5', 0, 'whole note']]) {
+    const native = execFileSync(kTable, ['--from', value, '--note', name], { encoding: 'utf8' }).trim();
+    const shown = await find(value, note);
+    assert.equal(shown.bpm, native, `${value} ${name}`);
+    assert.equal(shown.status, ` Status: Beat lengths in ms @ ${native} BPM`);
+    assert.match(shown.message, new RegExp(`: ${native.replace('.', '\\.')} BPM, now in the tempo box\\.$`));
+  }
+  // In hertz and samples, the value read in the unit the page shows.
+  await page.click('aria/hertz');
+  assert.equal(await page.$eval('#reverse-value-label', (label) => label.textContent), 'Rate in Hz:');
+  assert.equal((await find('2', 6)).bpm, '120.00');
+  await page.click('aria/samples');
+  assert.equal(await page.$eval('#reverse-value-label', (label) => label.textContent), 'Length in samples at 48000:');
+  assert.equal((await find('18000', 7)).bpm, '120.00');
+  // Refusals in words; the tempo box keeps its text.
+  for (const [value, words] of [['abc', 'is not a number above 0'], ['1e-307', 'is too short'], ['1e300', 'is too long'], ['', 'An empty value is not']]) {
+    const shown = await find(value, 0);
+    assert.equal(shown.bpm, '120.00', value);
+    assert.ok(shown.message.includes(words), shown.message);
+    assert.equal(await page.$eval('#reverse-value', (input) => input.getAttribute('aria-invalid')), 'true');
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a pasted line break is cut as the window cuts it, before the filter judges the text', async () => {
+  const page = await session.open('?unit=ms');
+  const cases = [
+    // box before (caret at its end), pasted text, box after
+    ['', '12\n0', '12'],
+    ['', '120\r\n', '120'],
+    ['', '\n120', ''],
+    ['1', '20\n\n5', '120'],
+    ['', '12\r0', ''],  // a lone carriage return stays, and the filter refuses it
+    ['', '1e\n2', ''],  // "1e" is refused, as typing it would be
+  ];
+  for (const [start, pasted, after] of cases) {
+    await clearTempo(page);
+    await page.keyboard.type(start);
+    await setClipboard(page, pasted);
+    await press(page, 'Control+KeyV');
+    const shown = await readPage(page);
+    assert.equal(shown.bpm, after, JSON.stringify(pasted));
+    if (after !== '') assert.equal(shown.status, ` Status: Beat lengths in ms @ ${Number(after).toFixed(2)} BPM`);
+  }
+  await page.close();
 });
 
 test('Enter and Escape in the tempo box change nothing', async () => {

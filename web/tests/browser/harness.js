@@ -3,6 +3,7 @@
 // driven by puppeteer-core. Tests open the page, act as a person does (keys,
 // clicks, the clipboard) and read what the page shows.
 import { createServer } from 'node:http';
+import { after } from 'node:test';
 import { mkdtemp, readFile, rm, stat } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -95,20 +96,30 @@ export async function launchBrowser() {
   };
 }
 
+const kClipboard = ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write'];
+
 // One served site and one browser for a test file; `done()` ends both.
 export async function startSession() {
   const site = await serveSite();
   const { browser, close } = await launchBrowser();
-  await browser
-    .defaultBrowserContext()
-    .overridePermissions(site.origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  await browser.defaultBrowserContext().overridePermissions(site.origin, kClipboard);
   return {
     site,
     browser,
-    // Opens the page at `query` (a search string) and waits until it is usable.
-    async open(query = '', { width = 1280, height = 900, scheme = 'light' } = {}) {
-      const page = await browser.newPage();
-      await page.setViewport({ width, height });
+    // A browser context of its own: storage, caches and workers no other
+    // page of the session shares. Closed with the browser.
+    async newContext() {
+      const context = await browser.createBrowserContext();
+      await context.overridePermissions(site.origin, kClipboard);
+      return context;
+    },
+    // Opens the page at `query` (a search string) and waits until it is
+    // usable. Each page comes in a fresh context (nothing remembered from
+    // another page) unless `context` is given. `touch` makes it a phone's
+    // page: touch events, and taps by page.touchscreen.
+    async open(query = '', { width = 1280, height = 900, scheme = 'light', context = null, touch = false } = {}) {
+      const page = await (context ?? (await this.newContext())).newPage();
+      await page.setViewport({ width, height, hasTouch: touch, isMobile: touch });
       await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
       const errors = [];
       page.on('pageerror', (error) => errors.push(error.message));
@@ -127,7 +138,37 @@ export async function startSession() {
   };
 }
 
-// What the page shows, read as a person reads it.
+// The lines every test file opened its session with: one session for the
+// file's tests, started by the first use and ended after the last test.
+// Returns the session's face (open, newContext, browser, site); browser and
+// site are there once a page has been opened.
+export function useSession() {
+  let starting = null;
+  let started = null;
+  const session = () => {
+    starting ??= startSession().then((value) => {
+      started = value;
+      return value;
+    });
+    return starting;
+  };
+  after(async () => {
+    if (starting) await (await starting).done();
+  });
+  return {
+    open: async (...args) => (await session()).open(...args),
+    newContext: async () => (await session()).newContext(),
+    get browser() {
+      return started.browser;
+    },
+    get site() {
+      return started.site;
+    },
+  };
+}
+
+// What the page shows, read as a person reads it: the values from the
+// rendered chart (in note-table order, by each cell's place in the table).
 // The address is written a task after the rest, so that task runs first.
 export async function readPage(page) {
   await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
@@ -135,7 +176,11 @@ export async function readPage(page) {
     bpm: document.getElementById('bpm').value,
     status: document.getElementById('status').textContent,
     notice: document.getElementById('notice').textContent,
-    results: [...document.querySelectorAll('#results output')].map((o) => o.textContent),
+    results: [...document.querySelectorAll('#results td[data-note]')]
+      .sort((a, b) => a.dataset.note - b.dataset.note)
+      .map((cell) => cell.innerText.trim()),
+    stale: document.getElementById('results').classList.contains('stale'),
+    caption: document.querySelector('#results caption').textContent,
     unit: [...document.querySelectorAll('input[name="unit"]')].findIndex((r) => r.checked),
     rate: document.getElementById('rate').value,
     otherRate: document.getElementById('other-rate').value,
@@ -143,6 +188,10 @@ export async function readPage(page) {
     search: window.location.search,
   }));
 }
+
+// The chart's cell of a note, by the note's name ("dotted eighth note"), the
+// name a screen reader gives before the value and the cell's hover title.
+export const noteCell = (name) => `#results td[title="${name}"]`;
 
 export async function tempoSelection(page) {
   return page.$eval('#bpm', (input) => [input.selectionStart, input.selectionEnd]);

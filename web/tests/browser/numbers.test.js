@@ -1,11 +1,11 @@
-// The numbers a person reads in the page equal the native program's, digit
-// for digit: tempos typed into the box, units clicked, rates chosen from the
-// list or typed into the other-rate field, against notravo-table (the native
-// build of the same core) asked at test time.
-import { after, before, test } from 'node:test';
+// The numbers a person reads in the page's chart equal the native program's,
+// digit for digit: tempos typed into the box, units clicked, rates chosen
+// from the list or typed into the other-rate field, against notravo-table
+// (the native build of the same core) asked at test time.
+import { before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { clearTempo, press, readPage, setClipboard, startSession } from './harness.js';
+import { clearTempo, press, readPage, setClipboard, useSession } from './harness.js';
 
 const kTable = process.env.NOTRAVO_TABLE ?? 'build/cli/notravo-table';
 const kUnits = ['ms', 'hz', 'samples'];
@@ -27,16 +27,14 @@ const kTempos = [
   '120', '137.5', '99.999', '1.2e2', '2.5d3', '.5', '5.', ' 60', '0.01', '33.333333',
   '72.3456789', '300', '1e-5', '1e15', '41.0625',
 ];
-const kListRates = ['22050', '41100', '48000', '96000', '192000'];
-const kOtherRates = ['44100', '88200', '44100.5', '8e3'];
+const kListRates = ['22050', '41100', '44100', '48000', '88200', '96000', '176400', '192000'];
+const kOtherRates = ['32000', '44100.5', '8e3'];
 
-let session;
+const session = useSession();
 let page;
 before(async () => {
-  session = await startSession();
   page = await session.open();
 });
-after(() => session?.done());
 
 async function chooseRate(rate) {
   if (kListRates.includes(rate)) {
@@ -46,7 +44,6 @@ async function chooseRate(rate) {
   await page.select('#rate', 'other');
   await page.click('#other-rate', { clickCount: 3 });
   await page.keyboard.type(rate);
-  await page.keyboard.press('Enter');
 }
 
 // Plain numbers are typed key by key; a text whose beginning alone is no

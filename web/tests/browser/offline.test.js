@@ -27,7 +27,7 @@ test('a reload with the server gone shows the working calculator', async () => {
     assert.equal(shown.results[6], '2880000.00');
 
     // Another address of the same page is the same page offline too.
-    const other = await session.browser.newPage();
+    const other = await page.browserContext().newPage();
     await other.goto(`${session.site.origin}/?bpm=90`, { waitUntil: 'load' });
     await other.waitForSelector('html[data-ready]');
     assert.equal((await readPage(other)).results[6], '666.67');

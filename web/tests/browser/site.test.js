@@ -50,6 +50,14 @@ test('the manifest makes the page installable', async () => {
   assert.equal(manifest.display, 'standalone');
   assert.equal(manifest.start_url, './');
   assert.ok(manifest.name && manifest.short_name && manifest.theme_color && manifest.background_color);
+  // An id of its own, and the colour the page itself gives the browser's
+  // frame in the light scheme (the page's background).
+  assert.equal(manifest.id, './');
+  const page = await readFile(path.join(kSiteDir, 'index.html'), 'utf8');
+  const light = page.match(/<meta name="theme-color" content="(#[0-9a-f]{6})" media="\(prefers-color-scheme: light\)">/);
+  assert.ok(light, 'the page names its light theme colour');
+  assert.equal(manifest.theme_color, light[1]);
+  assert.equal(manifest.background_color, light[1]);
   const sizes = [];
   for (const icon of manifest.icons) {
     const [width, height] = pngSize(await readFile(path.join(kSiteDir, icon.src)));

@@ -2,15 +2,11 @@
 // by the driver (the page reads each event's own time stamp), and the wiring
 // with real clicks and keys: the Tap button, the T key outside text fields,
 // the tempo written like typing, the status line counting the taps.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readPage, startSession } from './harness.js';
+import { readPage, useSession } from './harness.js';
 
-let session;
-before(async () => {
-  session = await startSession();
-});
-after(() => session?.done());
+const session = useSession();
 
 // Presses T at each of `times` (ms after a common start), each key event
 // stamped with its exact time. Returns what the page shows after each tap.
@@ -109,5 +105,56 @@ test('real clicks on Tap and real T keys drive the results; T in a text field is
   await pause();
   await page.keyboard.press('KeyT');
   assert.match((await readPage(page)).status, /from 5 taps$/);
+  await page.close();
+});
+
+// Key events of one held key on the focused control: the first press and
+// `repeats` auto-repeats 33 ms apart, as a keyboard sends them.
+async function holdKey(page, { key, code, keyCode, text }, repeats) {
+  const client = await page.createCDPSession();
+  const start = Date.now() / 1000 + 1;
+  const base = { key, code, windowsVirtualKeyCode: keyCode, ...(text ? { text } : {}) };
+  for (let i = 0; i <= repeats; ++i) {
+    await client.send('Input.dispatchKeyEvent', { type: 'keyDown', autoRepeat: i > 0, timestamp: start + i * 0.033, ...base });
+  }
+  await client.send('Input.dispatchKeyEvent', { type: 'keyUp', timestamp: start + (repeats + 1) * 0.033, ...base });
+  await client.detach();
+}
+
+test('a held Enter, Space or T on Tap is one tap: key auto-repeat is ignored', async () => {
+  const keys = [
+    { key: 'Enter', code: 'Enter', keyCode: 13, text: '\r' },
+    { key: ' ', code: 'Space', keyCode: 32, text: ' ' },
+    { key: 't', code: 'KeyT', keyCode: 84, text: 't' },
+  ];
+  for (const held of keys) {
+    const page = await session.open('?unit=ms');
+    await page.focus('aria/Tap');
+    await holdKey(page, held, 31);
+    const shown = await readPage(page);
+    assert.equal(shown.bpm, '', held.code);
+    assert.equal(shown.status, ' Status: Tap again for a tempo (1 tap so far).', held.code);
+    await page.close();
+  }
+});
+
+test('each tap gives the button a short pulse', async () => {
+  const page = await session.open();
+  await page.focus('aria/Tap');
+  await page.keyboard.press('Enter');
+  const running = await page.$eval('#tap', (button) => button.getAnimations().length);
+  assert.equal(running, 1);
+  await page.close();
+});
+
+test('the tap count belongs to the tempo the taps wrote: any other change writes the whole status anew', async () => {
+  const page = await session.open('?unit=ms');
+  await page.focus('aria/Tap');
+  await tapAt(page, beats(120, 4));
+  assert.match((await readPage(page)).status, /from 4 taps$/);
+  await page.click('aria/hertz');
+  assert.equal((await readPage(page)).status, ' Status: Beat lengths in hz @ 120.00 BPM');
+  await page.click('aria/x 2');
+  assert.equal((await readPage(page)).status, ' Status: Beat lengths in hz @ 240.00 BPM');
   await page.close();
 });

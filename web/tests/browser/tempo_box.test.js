@@ -1,18 +1,16 @@
 // The tempo box in the page, driven by real key events, real clipboard pastes
 // and real drops: the window's table of accepted and refused edits, with the
 // text and the selection a person then sees.
-import { after, before, test } from 'node:test';
+import { before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { clearTempo, press, readPage, setClipboard, startSession, tempoSelection } from './harness.js';
+import { clearTempo, press, readPage, setClipboard, tempoSelection, useSession } from './harness.js';
 import { readTempoBoxStories } from '../../../tests/stories/tempo_box_stories.mjs';
 
-let session;
+const session = useSession();
 let page;
 before(async () => {
-  session = await startSession();
   page = await session.open();
 });
-after(() => session?.done());
 
 // Steps of a story, each done with real input on the focused tempo box.
 const type = (text) => async () => page.keyboard.type(text);
