@@ -1,0 +1,126 @@
+// MIDI clock tempo: the tempo of a clock that sends 24 ticks per quarter note,
+// estimated from the ticks' times in sample frames.
+//
+// The caller stamps each message with the frame at which it arrived (a 64-bit
+// count that never wraps) and passes the current frame when it asks for the
+// state; this class reads no clock itself, so the same ticks always give the
+// same figures on every target.
+//
+// Contract:
+// - Tick(frame): a frame before the latest tick is Refused and changes nothing
+//   (clocks do not run backwards); two ticks at one frame are both counted, as
+//   a driver that stamps a whole period at its start delivers them.
+// - The ticks of a run are numbered 0, 1, 2, ...; the tick length is the
+//   least-squares slope of frame against tick number over the last kWindow
+//   ticks (eight beats), and the tempo is rate * 60 / (24 * slope). Frames land
+//   on whole samples, which a fit over many ticks averages out: at 48000 Hz a
+//   tick at 128 BPM is 937.5 frames, sent as 937 and 938 in turn.
+// - A tick more than kSilenceSeconds after the one before StartedRun, as does
+//   the first tick after Start, Continue or Lost: the earlier ticks are
+//   forgotten, the shown tempo stays until the new run has kMinTicks ticks.
+// - A change of tempo: each tick is compared with where the fit of the ticks
+//   before it puts it. kChangeTicks ticks in a row on the same side, each
+//   further off than the clock's own scatter (and than kMinDeviationFrames),
+//   mean the clock changed: the ticks before them are dropped, so the
+//   estimate rests on the new tempo alone at once instead of blending the two
+//   for eight beats. While such ticks are fewer than kChangeTicks, the shown
+//   tempo waits for them to decide.
+// - The shown text (FormatTwoDecimals of the estimate) changes only when the
+//   estimate has moved more than max(kHysteresisBpm, two standard errors of
+//   the estimate) from the estimate that wrote the shown text: a steady clock
+//   gives a steady number, and a jittered one does not flicker in its last
+//   digit.
+// - An estimate outside [kMinBpm, kMaxBpm] (a storm of ticks, ticks all at one
+//   frame) is refused: the shown tempo stays and the state says OutOfRange.
+// - Stop keeps the shown tempo; ticks that keep coming while stopped still
+//   count, as the MIDI clock is meant to. Clock ticks that stop arriving are
+//   reported as Silent by State(now), never as a falling tempo.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/line_fit.h"
+
+namespace notravo {
+
+enum class ClockOutcome { Accepted, StartedRun, Refused };
+
+enum class ClockState {
+  Waiting,     // no tempo yet: no ticks, or too few since the run began
+  Following,   // ticks arriving and the tempo shown
+  Stopped,     // Stop received (and no Start or Continue since); the tempo held
+  Silent,      // no tick for kSilenceSeconds; the tempo held
+  OutOfRange,  // the ticks give a tempo outside [kMinBpm, kMaxBpm]; the tempo held
+};
+
+// The tempos a followed source may show: a source giving anything else (0,
+// not a number, 1e9) is refused like a bad tempo.
+inline constexpr double kMinFollowedBpm = 1.0;
+inline constexpr double kMaxFollowedBpm = 1000.0;
+bool IsFollowableBpm(double bpm);
+
+class ClockTempo {
+ public:
+  static constexpr std::size_t kTicksPerBeat = 24;
+  static constexpr std::size_t kWindow = 8 * kTicksPerBeat;
+  static constexpr std::size_t kMinTicks = kTicksPerBeat / 2;
+  static constexpr std::size_t kChangeTicks = 6;
+  static constexpr double kMinDeviationFrames = 3.0;
+  static constexpr double kHysteresisBpm = 0.005;
+  static constexpr double kSilenceSeconds = 0.5;
+  static constexpr double kMinBpm = kMinFollowedBpm;
+  static constexpr double kMaxBpm = kMaxFollowedBpm;
+
+  // sampleRate: frames per second, above 0 and finite (the caller checks it).
+  explicit ClockTempo(double sampleRate) : m_dSampleRate(sampleRate) {}
+
+  ClockOutcome Tick(std::int64_t frame);
+  void Start() { BreakRun(); }
+  void Continue() { BreakRun(); }
+  void Stop() { m_bStopped = true; }
+  // Ticks were lost on the way (a full queue): the numbering of the next tick
+  // is unknown, so it begins a new run.
+  void Lost() { m_bNewRun = true; }
+
+  ClockState State(std::int64_t now) const;
+
+  // The shown tempo as the calculator writes numbers, or empty before the
+  // first; and the estimate that wrote it.
+  const std::string& BpmText() const { return m_strText; }
+  std::optional<double> Bpm() const { return m_shownBpm; }
+  // The latest estimate, before hysteresis; empty when there is none.
+  std::optional<double> EstimateBpm() const { return m_estimateBpm; }
+  // Ticks the estimate rests on.
+  std::size_t TickCount() const { return m_nCount; }
+
+ private:
+  void BreakRun() {
+    m_bNewRun = true;
+    m_bStopped = false;
+  }
+  double TimeAt(std::size_t index) const;  // index 0 is the oldest kept tick
+  double Scatter(std::size_t n, const LineFit& fit) const;
+  bool ChangeBegins(std::int64_t frame);
+  void Refit();
+
+  double m_dSampleRate;
+  std::array<std::int64_t, kWindow> m_aFrames{};
+  std::size_t m_nFirst = 0;
+  std::size_t m_nCount = 0;
+  std::size_t m_nStreak = 0;  // latest ticks off the fit on one side
+  bool m_bStreakLate = false;
+  bool m_bNewRun = true;
+  bool m_bStopped = false;
+  bool m_bOutOfRange = false;
+  std::optional<std::int64_t> m_latestFrame;
+  std::optional<double> m_estimateBpm;
+  double m_dStandardErrorBpm = 0.0;
+  std::optional<double> m_shownBpm;
+  std::string m_strText;
+};
+
+}  // namespace notravo
