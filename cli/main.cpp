@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/follow_mode.h"
 #include "cli/line_reader.h"
 #include "cli/number_argument.h"
 #include "cli/output_buffer.h"
@@ -28,6 +29,7 @@ constexpr std::string_view kHelp =
     R"(usage: notravo-table [OPTION]... TEMPO...
        notravo-table --from MS --note NOTE
        notravo-table --tap [OPTION]...
+       notravo-table --follow jack|midi-clock[=PORT] [OPTION]...
 
 Prints, for each TEMPO in BPM, the 27 note values of the Notravo calculator
 (whole note to 256th, straight, dotted and triplet) with each note's length in
@@ -47,6 +49,12 @@ box: 0 or from 2.2250738585072014e-308 to 1.7976931348623157e308 in size.
   --tap                   the tempo from taps, then its table: in a terminal,
                           tap any key in time and press Enter or q (Ctrl+C
                           cancels); otherwise one tap time in ms per line
+  --follow jack           a line each time the JACK transport's tempo changes
+                          (with --note, the note's value too; the rate is the
+                          server's unless --rate is given); Ctrl+C ends it
+  --follow midi-clock[=PORT]
+                          the same for a MIDI clock on the JACK MIDI input
+                          notravo-table:clock_in, connected to PORT if named
   -h, --help              this help
   --version               the version
 
@@ -113,6 +121,7 @@ int main(int argc, char** argv) {
     std::printf("notravo-table %.*s\n", static_cast<int>(kVersion.size()), kVersion.data());
     return std::fflush(stdout) == 0 ? 0 : kExitRefused;
   }
+  if (parsed.options.follow) return RunFollowMode(parsed.options);
   TableOptions options = parsed.options;
   if (options.bTap) {
     const TappedTempo tapped = ReadTappedTempo(STDIN_FILENO);

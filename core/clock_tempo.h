@@ -15,6 +15,13 @@
 //   ticks (eight beats), and the tempo is rate * 60 / (24 * slope). Frames land
 //   on whole samples, which a fit over many ticks averages out: at 48000 Hz a
 //   tick at 128 BPM is 937.5 frames, sent as 937 and 938 in turn.
+// - Lost ticks keep their places. Over a run's first kMinTicks ticks, each
+//   interval counts as a whole number of the shortest one so far. After
+//   that, a gap of k tick lengths (k from 2 to kMaxLostTicks + 1, within a
+//   quarter of a tick) after a tick that came in its place numbers the tick
+//   k on. A second such gap in
+//   a row is taken at face value, so a clock that really halves its tempo is
+//   followed as a change, not read as losing every other tick.
 // - A tick more than kSilenceSeconds after the one before StartedRun, as does
 //   the first tick after Start, Continue or Lost: the earlier ticks are
 //   forgotten, the shown tempo stays until the new run has kMinTicks ticks.
@@ -69,6 +76,7 @@ class ClockTempo {
   static constexpr std::size_t kWindow = 8 * kTicksPerBeat;
   static constexpr std::size_t kMinTicks = kTicksPerBeat / 2;
   static constexpr std::size_t kChangeTicks = 6;
+  static constexpr std::int64_t kMaxLostTicks = 23;
   static constexpr double kMinDeviationFrames = 3.0;
   static constexpr double kHysteresisBpm = 0.005;
   static constexpr double kSilenceSeconds = 0.5;
@@ -102,17 +110,24 @@ class ClockTempo {
     m_bNewRun = true;
     m_bStopped = false;
   }
-  double TimeAt(std::size_t index) const;  // index 0 is the oldest kept tick
-  double Scatter(std::size_t n, const LineFit& fit) const;
-  bool ChangeBegins(std::int64_t frame);
+  // Index 0 is the oldest kept tick; both relative to it.
+  double TimeAt(std::size_t index) const;
+  double NumberAt(std::size_t index) const;
+  PointFit Fit(std::size_t n) const;  // over the oldest n kept ticks
+  double Scatter(std::size_t n, const PointFit& fit) const;
+  bool ChangeBegins(std::int64_t frame, std::int64_t number);
+  void NumberFirstTicks();
   void Refit();
 
   double m_dSampleRate;
   std::array<std::int64_t, kWindow> m_aFrames{};
+  std::array<std::int64_t, kWindow> m_aNumbers{};  // each kept tick's number in its run
   std::size_t m_nFirst = 0;
   std::size_t m_nCount = 0;
   std::size_t m_nStreak = 0;  // latest ticks off the fit on one side
   bool m_bStreakLate = false;
+  bool m_bLatestSkipped = false;  // the latest tick came after lost ones
+  double m_dSlopeFrames = 0.0;    // the fitted tick length, while there is an estimate
   bool m_bNewRun = true;
   bool m_bStopped = false;
   bool m_bOutOfRange = false;

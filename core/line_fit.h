@@ -1,5 +1,6 @@
-// Least squares of event times against their numbers 0, 1, 2, ...: the line
-// both tempo estimators (TapTempo for taps, ClockTempo for MIDI clock) fit.
+// Least squares of event times against their numbers: the line both tempo
+// estimators fit (TapTempo over taps numbered 0, 1, 2, ...; ClockTempo over
+// MIDI clock ticks, whose numbers may have gaps).
 //
 // Times are taken relative to the first one, so that clock readings far from
 // zero never cancel against the small differences the slope depends on. With
@@ -33,6 +34,38 @@ LineFit FitLine(std::size_t n, TimeAt timeAt) {
     sumT += t;
   }
   return {.dSlope = sumXT / (count * (count * count - 1.0) / 12.0), .dCentreTime = sumT / count};
+}
+
+// The same fit where the events' numbers have gaps (MIDI clock ticks lost on
+// the way keep their places): xAt(i) and timeAt(i) for i below n, n at least
+// 2 with two numbers apart. Both are taken relative to the first event.
+struct PointFit {
+  double dSlope = 0.0;     // time per number
+  double dMeanX = 0.0;     // the numbers' mean, relative to the first
+  double dMeanTime = 0.0;  // the times' mean, relative to the first; the line passes through both
+  double dSquaresX = 0.0;  // sum((x_i - mean)^2), for the slope's standard error
+};
+
+template <typename XAt, typename TimeAt>
+PointFit FitPoints(std::size_t n, XAt xAt, TimeAt timeAt) {
+  const double count = static_cast<double>(n);
+  const double x0 = xAt(std::size_t{0});
+  const double t0 = timeAt(std::size_t{0});
+  double sumX = 0.0;
+  double sumT = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    sumX += xAt(i) - x0;
+    sumT += timeAt(i) - t0;
+  }
+  PointFit fit{.dSlope = 0.0, .dMeanX = sumX / count, .dMeanTime = sumT / count, .dSquaresX = 0.0};
+  double sumXT = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double dx = xAt(i) - x0 - fit.dMeanX;
+    sumXT += dx * (timeAt(i) - t0 - fit.dMeanTime);
+    fit.dSquaresX += dx * dx;
+  }
+  fit.dSlope = sumXT / fit.dSquaresX;
+  return fit;
 }
 
 }  // namespace notravo

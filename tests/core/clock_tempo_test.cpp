@@ -259,6 +259,34 @@ TEST(ClockTempo, StormsAndBackwardTicksAreRefusedAndTheClockRecovers) {
   }
 }
 
+// Ticks lost on the way (a generator or a reader that missed a period) keep
+// their places: runs of up to three lost ticks, drawn from a fixed seed.
+TEST(ClockTempo, LostTicksDoNotSlowTheTempo) {
+  for (const double rate : {44100.0, 48000.0}) {
+    std::mt19937 engine(26u);
+    ClockTempo clock(rate);
+    ClockSource source(rate, 128);
+    int changes = 0;
+    int lost = 0;
+    for (int i = 0; i < 20 * kBeat; ++i) {
+      const std::int64_t frame = source.Next();
+      if (i > 0 && engine() % 10 == 0) {  // this tick and up to two more lost
+        for (auto more = engine() % 3; more > 0; --more) source.Next();
+        ++lost;
+        continue;
+      }
+      const std::string before = clock.BpmText();
+      clock.Tick(frame);
+      if (i >= 2 * kBeat) {
+        EXPECT_EQ(clock.BpmText(), "128.00") << rate << " Hz, tick " << i;
+        changes += clock.BpmText() != before;
+      }
+    }
+    EXPECT_GT(lost, 20);
+    EXPECT_EQ(changes, 0);
+  }
+}
+
 TEST(ClockTempo, LostTicksBeginANewRun) {
   ClockTempo clock(48000);
   ClockSource source(48000, 128);
