@@ -25,47 +25,80 @@ double ClockTempo::NumberAt(std::size_t index) const {
   return static_cast<double>(m_aNumbers[(m_nFirst + index) % kWindow] - m_aNumbers[m_nFirst]);
 }
 
-PointFit ClockTempo::Fit(std::size_t n) const {
+PointFit ClockTempo::Fit(std::size_t first, std::size_t n) const {
   return FitPoints(
-      n, [this](std::size_t i) { return NumberAt(i); },
-      [this](std::size_t i) { return TimeAt(i); });
+      n, [this, first](std::size_t i) { return NumberAt(first + i); },
+      [this, first](std::size_t i) { return TimeAt(first + i); });
 }
 
-// The root-mean-square distance of the oldest n kept ticks from their fitted
-// line: the clock's own scatter (jitter, and the rounding to whole frames).
-double ClockTempo::Scatter(std::size_t n, const PointFit& fit) const {
+// The root-mean-square distance of n kept ticks from first on from their
+// fitted line: the clock's own scatter (jitter, and the rounding to whole
+// frames).
+double ClockTempo::Scatter(std::size_t first, std::size_t n, const PointFit& fit) const {
   if (n < 3) return 0.0;
   double sumSquares = 0.0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double residual = TimeAt(i) - (fit.dMeanTime + fit.dSlope * (NumberAt(i) - fit.dMeanX));
+  for (std::size_t i = first; i < first + n; ++i) {
+    const double residual =
+        TimeAt(i) - TimeAt(first) -
+        (fit.dMeanTime + fit.dSlope * (NumberAt(i) - NumberAt(first) - fit.dMeanX));
     sumSquares += residual * residual;
   }
   return std::sqrt(sumSquares / (static_cast<double>(n) - 2.0));
 }
 
-// Whether the tick at frame, about to be kept with that number, completes
-// kChangeTicks ticks in a row that lie on one side of the fit of the ticks
-// before them.
-bool ClockTempo::ChangeBegins(std::int64_t frame, std::int64_t number) {
+// Where the tick at frame, with that number, lies against the fit of the
+// kept ticks before those already off it.
+ClockTempo::Deviation ClockTempo::Deviate(std::int64_t frame, std::int64_t number) const {
   const std::size_t nBase = m_nCount - m_nStreak;
-  if (nBase < kMinTicks) {
-    m_nStreak = 0;
-    return false;
-  }
-  const PointFit fit = Fit(nBase);
+  if (nBase < kMinTicks) return {};
+  const PointFit fit = Fit(0, nBase);
   const double x = static_cast<double>(number - m_aNumbers[m_nFirst]);
   const double expected = fit.dMeanTime + fit.dSlope * (x - fit.dMeanX);
   const double residual = static_cast<double>(frame - m_aFrames[m_nFirst]) - expected;
-  const double threshold = std::max(kMinDeviationFrames, 4.0 * Scatter(nBase, fit));
-  if (!(std::abs(residual) > threshold)) {
-    m_nStreak = 0;
-    return false;
+  const double threshold = std::max(kMinDeviationFrames, 4.0 * Scatter(0, nBase, fit));
+  return {.bOff = std::abs(residual) > threshold, .bLate = residual > 0.0, .dThreshold = threshold};
+}
+
+// Before there is a fit to number ticks by, the median interval so far is
+// the tick (a lost tick lengthens one interval, a late one shortens the next;
+// neither moves the median): an interval of 1.75 of it or more is that many
+// ticks, rounded. Numbered afresh with each tick.
+void ClockTempo::NumberFirstTicks() {
+  std::array<std::int64_t, kMinTicks> intervals{};
+  const std::size_t n = m_nCount - 1;
+  for (std::size_t i = 1; i < m_nCount; ++i) {
+    intervals[i - 1] =
+        m_aFrames[(m_nFirst + i) % kWindow] - m_aFrames[(m_nFirst + i - 1) % kWindow];
   }
-  const bool late = residual > 0.0;
-  if (m_nStreak > 0 && late != m_bStreakLate) m_nStreak = 0;
-  m_bStreakLate = late;
-  ++m_nStreak;
-  return m_nStreak >= kChangeTicks;
+  std::array<std::int64_t, kMinTicks> sorted = intervals;
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(n / 2),
+                   sorted.begin() + static_cast<std::ptrdiff_t>(n));
+  const std::int64_t median = sorted[n / 2];
+  if (median <= 0) return;
+  for (std::size_t i = 1; i < m_nCount; ++i) {
+    const double ratio = static_cast<double>(intervals[i - 1]) / static_cast<double>(median);
+    const double ticks =
+        ratio >= 1.75 ? std::min(std::round(ratio), static_cast<double>(kMaxLostTicks + 1)) : 1.0;
+    m_aNumbers[(m_nFirst + i) % kWindow] =
+        m_aNumbers[(m_nFirst + i - 1) % kWindow] + static_cast<std::int64_t>(ticks);
+  }
+}
+
+void ClockTempo::Keep(std::int64_t frame, std::int64_t number) {
+  if (m_nCount == kWindow) {
+    m_nFirst = (m_nFirst + 1) % kWindow;
+    --m_nCount;
+  }
+  m_aFrames[(m_nFirst + m_nCount) % kWindow] = frame;
+  m_aNumbers[(m_nFirst + m_nCount) % kWindow] = number;
+  ++m_nCount;
+}
+
+// The ticks off the fit were late or early deliveries (a busy machine), not
+// a new tempo: out of the fit with them.
+void ClockTempo::DropStreak() {
+  m_nCount -= m_nStreak;
+  m_nStreak = 0;
 }
 
 ClockOutcome ClockTempo::Tick(std::int64_t frame) {
@@ -88,67 +121,55 @@ ClockOutcome ClockTempo::Tick(std::int64_t frame) {
   }
 
   const std::size_t latest = (m_nFirst + m_nCount - 1) % kWindow;
-  std::int64_t step = 1;
+  std::int64_t number = m_aNumbers[latest] + 1;
   if (m_estimateBpm && m_nCount >= kMinTicks && m_nStreak == 0 && !m_bLatestSkipped) {
-    const double gap = static_cast<double>(frame - m_aFrames[latest]);
-    const double ticks = std::round(gap / m_dSlopeFrames);
+    // Lost ticks: the gap is k tick lengths and the tick lies on the fit at
+    // that place (a late tick, off the fit wherever it is put, stays late).
+    const double ticks =
+        std::round(static_cast<double>(frame - m_aFrames[latest]) / m_dSlopeFrames);
     if (ticks >= 2.0 && ticks <= static_cast<double>(kMaxLostTicks + 1) &&
-        std::abs(gap - ticks * m_dSlopeFrames) < 0.25 * m_dSlopeFrames) {
-      step = static_cast<std::int64_t>(ticks);
+        !Deviate(frame, m_aNumbers[latest] + static_cast<std::int64_t>(ticks)).bOff) {
+      number = m_aNumbers[latest] + static_cast<std::int64_t>(ticks);
     }
   }
-  m_bLatestSkipped = step > 1;
-  const std::int64_t number = m_aNumbers[latest] + step;
+  m_bLatestSkipped = number > m_aNumbers[latest] + 1;
 
-  const bool changed = ChangeBegins(frame, number);
-  if (m_nCount == kWindow) {
-    m_nFirst = (m_nFirst + 1) % kWindow;
-    --m_nCount;
-  }
-  m_aFrames[(m_nFirst + m_nCount) % kWindow] = frame;
-  m_aNumbers[(m_nFirst + m_nCount) % kWindow] = number;
-  ++m_nCount;
-  if (m_nCount <= kMinTicks) NumberFirstTicks();
-  if (changed) {
-    // Keep the streak alone: the interval that leads into it may be part
-    // old tempo, part new (or a gap after a storm). Its ticks came one after
-    // another, so they are numbered so.
-    m_nFirst = (m_nFirst + m_nCount - m_nStreak) % kWindow;
-    m_nCount = m_nStreak;
-    for (std::size_t i = 1; i < m_nCount; ++i) {
-      m_aNumbers[(m_nFirst + i) % kWindow] = m_aNumbers[m_nFirst] + static_cast<std::int64_t>(i);
+  const Deviation deviation = Deviate(frame, number);
+  if (!deviation.bOff) {
+    if (m_nStreak > 0) DropStreak();
+    Keep(frame, number);
+  } else {
+    if (m_nStreak > 0 && deviation.bLate != m_bStreakLate) DropStreak();
+    m_bStreakLate = deviation.bLate;
+    Keep(frame, number);
+    ++m_nStreak;
+    if (m_nStreak >= kChangeTicks) {
+      // A new tempo lies on a line of its own as tightly as the old one did;
+      // ticks held up by a busy machine come in bunches that do not.
+      const std::size_t first = m_nCount - m_nStreak;
+      if (Scatter(first, m_nStreak, Fit(first, m_nStreak)) <= deviation.dThreshold) {
+        // Keep the streak alone: the interval that leads into it may be
+        // part old tempo, part new (or a gap after a storm). Its ticks came
+        // one after another, so they are numbered so.
+        m_nFirst = (m_nFirst + first) % kWindow;
+        m_nCount = m_nStreak;
+        for (std::size_t i = 1; i < m_nCount; ++i) {
+          m_aNumbers[(m_nFirst + i) % kWindow] =
+              m_aNumbers[m_nFirst] + static_cast<std::int64_t>(i);
+        }
+        m_nStreak = 0;
+      } else {
+        DropStreak();
+      }
     }
-    m_nStreak = 0;
   }
+  if (m_nCount <= kMinTicks) NumberFirstTicks();
   Refit();
   return ClockOutcome::Accepted;
 }
 
-// Before there is a fit to number ticks by, the shortest interval so far is
-// the tick (a lost tick only lengthens one): every interval of 1.75 of it or
-// more is that many ticks, rounded. Numbered afresh with each tick, since a
-// later, shorter interval may show that an earlier one held a lost tick.
-void ClockTempo::NumberFirstTicks() {
-  std::int64_t shortest = 0;
-  for (std::size_t i = 1; i < m_nCount; ++i) {
-    const std::int64_t interval =
-        m_aFrames[(m_nFirst + i) % kWindow] - m_aFrames[(m_nFirst + i - 1) % kWindow];
-    if (i == 1 || interval < shortest) shortest = interval;
-  }
-  if (shortest <= 0) return;
-  for (std::size_t i = 1; i < m_nCount; ++i) {
-    const double ratio = static_cast<double>(m_aFrames[(m_nFirst + i) % kWindow] -
-                                             m_aFrames[(m_nFirst + i - 1) % kWindow]) /
-                         static_cast<double>(shortest);
-    const double ticks =
-        ratio >= 1.75 ? std::min(std::round(ratio), static_cast<double>(kMaxLostTicks + 1)) : 1.0;
-    m_aNumbers[(m_nFirst + i) % kWindow] =
-        m_aNumbers[(m_nFirst + i - 1) % kWindow] + static_cast<std::int64_t>(ticks);
-  }
-}
-
 void ClockTempo::Refit() {
-  const PointFit fit = Fit(m_nCount);
+  const PointFit fit = Fit(0, m_nCount);
   if (!(fit.dSlope > 0.0)) {
     m_estimateBpm.reset();  // ticks all at one frame: no tempo, or an infinite one
     m_bOutOfRange = true;
@@ -158,10 +179,16 @@ void ClockTempo::Refit() {
       m_dSampleRate * kSecondsPerMinute / (static_cast<double>(kTicksPerBeat) * fit.dSlope);
   m_estimateBpm = bpm;
   m_dSlopeFrames = fit.dSlope;
-  m_dStandardErrorBpm = bpm * Scatter(m_nCount, fit) / std::sqrt(fit.dSquaresX) / fit.dSlope;
+  m_dStandardErrorBpm = bpm * Scatter(0, m_nCount, fit) / std::sqrt(fit.dSquaresX) / fit.dSlope;
   // Ticks off the fit that are not yet kChangeTicks in a row may be a stray
   // burst rather than a new tempo: the shown tempo waits for them to decide.
   if (m_nCount < kMinTicks || m_nStreak > 0) return;
+  // A first few ticks that scatter (jitter, a busy machine) give no figure
+  // worth showing yet; a change is shown once it stands four standard errors
+  // clear of the shown tempo; four beats of ticks show whatever they give.
+  const double settled =
+      std::max(kSettledErrorBpm, m_shownBpm ? std::abs(bpm - *m_shownBpm) / 4.0 : 0.0);
+  if (m_dStandardErrorBpm > settled && m_nCount < kSettledTicks) return;
   m_bOutOfRange = !(bpm >= kMinBpm && bpm <= kMaxBpm);
   if (m_bOutOfRange) return;
 

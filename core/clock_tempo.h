@@ -16,22 +16,28 @@
 //   on whole samples, which a fit over many ticks averages out: at 48000 Hz a
 //   tick at 128 BPM is 937.5 frames, sent as 937 and 938 in turn.
 // - Lost ticks keep their places. Over a run's first kMinTicks ticks, each
-//   interval counts as a whole number of the shortest one so far. After
-//   that, a gap of k tick lengths (k from 2 to kMaxLostTicks + 1, within a
-//   quarter of a tick) after a tick that came in its place numbers the tick
-//   k on. A second such gap in
-//   a row is taken at face value, so a clock that really halves its tempo is
-//   followed as a change, not read as losing every other tick.
+//   interval counts as a whole number of the median one. After that, a gap
+//   of k tick lengths (k from 2 to kMaxLostTicks + 1) after a tick that came
+//   in its place numbers the tick k on, if that puts it on the fit. A second
+//   such gap in a row is taken at face value, so a clock that really halves
+//   its tempo is followed as a change, not read as losing every other tick.
 // - A tick more than kSilenceSeconds after the one before StartedRun, as does
 //   the first tick after Start, Continue or Lost: the earlier ticks are
 //   forgotten, the shown tempo stays until the new run has kMinTicks ticks.
-// - A change of tempo: each tick is compared with where the fit of the ticks
-//   before it puts it. kChangeTicks ticks in a row on the same side, each
-//   further off than the clock's own scatter (and than kMinDeviationFrames),
-//   mean the clock changed: the ticks before them are dropped, so the
-//   estimate rests on the new tempo alone at once instead of blending the two
-//   for eight beats. While such ticks are fewer than kChangeTicks, the shown
-//   tempo waits for them to decide.
+// - Each tick is compared with where the fit of the ticks before it puts it;
+//   "off" is further than four times the clock's own scatter (and than
+//   kMinDeviationFrames). While off ticks wait, the shown tempo stays:
+//   - kChangeTicks off ticks in a row on one side that lie on a line of
+//     their own as tightly are a change of tempo: the ticks before them are
+//     dropped, so the estimate rests on the new tempo alone at once instead
+//     of blending the two for eight beats.
+//   - Off ticks followed by one back on the fit, or that do not lie on a line
+//     (ticks held up by a busy machine and delivered in a bunch), are
+//     dropped as late or early deliveries.
+// - A tempo is shown once the run has kMinTicks ticks and the estimate's
+//   standard error is at most kSettledErrorBpm (at once for exact ticks,
+//   later for scattered ones) or a quarter of its distance from the shown
+//   tempo, or once the run has kSettledTicks ticks.
 // - The shown text (FormatTwoDecimals of the estimate) changes only when the
 //   estimate has moved more than max(kHysteresisBpm, two standard errors of
 //   the estimate) from the estimate that wrote the shown text: a steady clock
@@ -75,10 +81,12 @@ class ClockTempo {
   static constexpr std::size_t kTicksPerBeat = 24;
   static constexpr std::size_t kWindow = 8 * kTicksPerBeat;
   static constexpr std::size_t kMinTicks = kTicksPerBeat / 2;
-  static constexpr std::size_t kChangeTicks = 6;
+  static constexpr std::size_t kChangeTicks = kTicksPerBeat / 2;
   static constexpr std::int64_t kMaxLostTicks = 23;
   static constexpr double kMinDeviationFrames = 3.0;
   static constexpr double kHysteresisBpm = 0.005;
+  static constexpr double kSettledErrorBpm = 0.05;
+  static constexpr std::size_t kSettledTicks = 4 * kTicksPerBeat;
   static constexpr double kSilenceSeconds = 0.5;
   static constexpr double kMinBpm = kMinFollowedBpm;
   static constexpr double kMaxBpm = kMaxFollowedBpm;
@@ -113,10 +121,17 @@ class ClockTempo {
   // Index 0 is the oldest kept tick; both relative to it.
   double TimeAt(std::size_t index) const;
   double NumberAt(std::size_t index) const;
-  PointFit Fit(std::size_t n) const;  // over the oldest n kept ticks
-  double Scatter(std::size_t n, const PointFit& fit) const;
-  bool ChangeBegins(std::int64_t frame, std::int64_t number);
+  PointFit Fit(std::size_t first, std::size_t n) const;  // over n kept ticks from first on
+  double Scatter(std::size_t first, std::size_t n, const PointFit& fit) const;
+  struct Deviation {
+    bool bOff = false;  // further from the fit than the clock's own scatter allows
+    bool bLate = false;
+    double dThreshold = 0.0;
+  };
+  Deviation Deviate(std::int64_t frame, std::int64_t number) const;
   void NumberFirstTicks();
+  void Keep(std::int64_t frame, std::int64_t number);
+  void DropStreak();
   void Refit();
 
   double m_dSampleRate;

@@ -287,6 +287,40 @@ TEST(ClockTempo, LostTicksDoNotSlowTheTempo) {
   }
 }
 
+// A busy machine holds ticks up and delivers them late, in a bunch at the
+// start of a later period (seen on a loaded machine: intervals of 1453 and
+// 422 frames, or 2007 and 0, where 937.5 was sent). Drawn from a fixed seed:
+// now and then the reader stalls for 1 to 12 periods of 256 frames.
+TEST(ClockTempo, LateDeliveriesDoNotMoveTheTempo) {
+  constexpr std::int64_t kPeriod = 256;
+  for (const double bpm : {97.25, 128.0, 174.0}) {
+    std::mt19937 engine(1214u);
+    ClockTempo clock(48000);
+    ClockSource source(48000, bpm);
+    std::int64_t stalledUntil = 0;
+    int late = 0;
+    int changes = 0;
+    for (int i = 0; i < 24 * kBeat; ++i) {
+      std::int64_t frame = source.Next();
+      if (frame >= stalledUntil && engine() % 40 == 0) {
+        stalledUntil = (frame / kPeriod + 1 + static_cast<std::int64_t>(engine() % 12)) * kPeriod;
+      }
+      if (frame < stalledUntil) {
+        frame = stalledUntil;  // delivered when the reader runs again
+        ++late;
+      }
+      const std::string before = clock.BpmText();
+      clock.Tick(frame);
+      if (i >= 2 * kBeat) {
+        EXPECT_EQ(clock.BpmText(), FormatTwoDecimals(bpm)) << bpm << " BPM, tick " << i;
+        changes += clock.BpmText() != before;
+      }
+    }
+    EXPECT_GT(late, 20) << bpm;  // the fixture did hold ticks up
+    EXPECT_EQ(changes, 0) << bpm;
+  }
+}
+
 TEST(ClockTempo, LostTicksBeginANewRun) {
   ClockTempo clock(48000);
   ClockSource source(48000, 128);
