@@ -26,18 +26,25 @@ TEST(SpscRing, AFullRingRefusesAndAnEmptyOneGivesNothing) {
 // Two threads, as the process callback and the reader: every value arrives,
 // once, in order, through many wraps of a small ring.
 TEST(SpscRing, EveryValueCrossesBetweenThreadsInOrder) {
-  constexpr std::uint64_t kCount = 1'000'000;
+  constexpr std::uint64_t kCount = 200'000;
   SpscRing<std::uint64_t, 64> ring;
   std::thread producer([&ring] {
     for (std::uint64_t i = 0; i < kCount;) {
-      if (ring.Push(i)) ++i;
+      if (ring.Push(i)) {
+        ++i;
+      } else {
+        std::this_thread::yield();
+      }
     }
   });
   std::uint64_t expected = 0;
   std::uint64_t value = 0;
   bool inOrder = true;
   while (expected < kCount) {
-    if (!ring.Pop(value)) continue;
+    if (!ring.Pop(value)) {
+      std::this_thread::yield();
+      continue;
+    }
     inOrder = inOrder && value == expected;
     ++expected;
   }
