@@ -53,6 +53,12 @@ if(NOTRAVO_BUILD_GUI)
   notravo_qt_test(app_shell_test qt/app_shell_test.cpp)
   notravo_qt_test(window_stories_test qt/window_stories_test.cpp)
   notravo_qt_test(visible_text_test qt/visible_text_test.cpp)
+  # notravo --follow against a JACK server of the test's own (label jack).
+  notravo_qt_test(followed_tempo_test qt/followed_tempo_test.cpp)
+  set_property(TEST followed_tempo_test APPEND PROPERTY ENVIRONMENT
+    "NOTRAVO_PROGRAM=$<TARGET_FILE:notravo>")
+  set_tests_properties(followed_tempo_test PROPERTIES LABELS jack RUN_SERIAL TRUE)
+  add_dependencies(followed_tempo_test notravo)
   # The button images once more at twice the pixels per unit.
   add_test(NAME visible_text_test_scaled
     COMMAND visible_text_test buttonImagesFollowTheDevicePixelRatio)
