@@ -2,8 +2,10 @@
 // "notravo-clock-sender:out" sends Start and then 24 ticks a beat, each tick
 // on its place of an exact grid plus seeded jitter, so a test knows the
 // tempo the clock keeps. It waits until its port is connected, so no tick is
-// sent before the reader listens, and prints "beat N" on standard output as
-// each beat's ticks go out.
+// sent before the reader listens, and prints "beat N late M" on standard
+// output as each beat's ticks go out: M ticks so far went out later than
+// their place, because the machine ran this client late (a test can then
+// tell the clock it asked for from the clock that was sent).
 //
 //   jack_clock_sender --bpm 128 [--jitter-ms 1] [--seed N] [--beats 16]
 //                     [--change-beat 8 --to 140] [--storm-beat 4]
@@ -48,8 +50,10 @@ struct Sender {
   bool started = false;
   std::int64_t startFrame = 0;
   std::size_t next = 0;
+  std::size_t late = 0;
   // Read by the main thread.
   std::atomic<std::size_t> sent{0};
+  std::atomic<std::size_t> sentLate{0};
 };
 
 int Process(jack_nframes_t frames, void* arg) {
@@ -68,6 +72,7 @@ int Process(jack_nframes_t frames, void* arg) {
   while (s.next < s.due.size()) {
     const std::int64_t frame = s.startFrame + std::llround(s.due[s.next]);
     if (frame >= cycle + frames) break;
+    if (frame < cycle) ++s.late;
     const auto offset = static_cast<jack_nframes_t>(frame > cycle ? frame - cycle : 0);
     jack_midi_event_write(buffer, offset, &tick, 1);
     if (static_cast<int>(s.next) == s.stormTick) {
@@ -75,6 +80,7 @@ int Process(jack_nframes_t frames, void* arg) {
     }
     ++s.next;
   }
+  s.sentLate.store(s.late);
   s.sent.store(s.next);
   return 0;
 }
@@ -141,8 +147,9 @@ int main(int argc, char** argv) {
   int beatsSaid = 0;
   for (;;) {
     const auto beats = static_cast<int>(s.sent.load() / kTicksPerBeat);
+    const std::size_t late = s.sentLate.load();
     while (beatsSaid < beats) {
-      std::printf("beat %d\n", ++beatsSaid);
+      std::printf("beat %d late %zu\n", ++beatsSaid, late);
       std::fflush(stdout);
     }
     usleep(1000);
