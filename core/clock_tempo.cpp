@@ -17,6 +17,10 @@ bool IsFollowableBpm(double bpm) {
   return bpm >= kMinFollowedBpm && bpm <= kMaxFollowedBpm;  // false for not-a-number too
 }
 
+double ClockTempo::BpmOf(double slopeFrames) const {
+  return m_dSampleRate * kSecondsPerMinute / (static_cast<double>(kTicksPerBeat) * slopeFrames);
+}
+
 double ClockTempo::TimeAt(std::size_t index) const {
   return static_cast<double>(m_aFrames[(m_nFirst + index) % kWindow] - m_aFrames[m_nFirst]);
 }
@@ -46,23 +50,97 @@ double ClockTempo::Scatter(std::size_t first, std::size_t n, const PointFit& fit
   return std::sqrt(sumSquares / (static_cast<double>(n) - 2.0));
 }
 
+// The scatter again, from the median distance rather than the mean square:
+// a bunch of late ticks in the window (a busy machine) would inflate the
+// mean square and with it the threshold that is to catch such ticks.
+double ClockTempo::RobustScatter(std::size_t first, std::size_t n, const PointFit& fit) const {
+  if (n < 3) return 0.0;
+  std::array<double, kWindow> distances{};
+  for (std::size_t i = 0; i < n; ++i) {
+    distances[i] = std::abs(
+        TimeAt(first + i) - TimeAt(first) -
+        (fit.dMeanTime + fit.dSlope * (NumberAt(first + i) - NumberAt(first) - fit.dMeanX)));
+  }
+  const auto middle = distances.begin() + static_cast<std::ptrdiff_t>(n / 2);
+  std::nth_element(distances.begin(), middle, distances.begin() + static_cast<std::ptrdiff_t>(n));
+  constexpr double kNormalMadToSigma = 1.4826;  // median |x| of a normal distribution, in sigmas
+  return kNormalMadToSigma * *middle;
+}
+
+// The fit of n kept ticks from first on without the ticks a busy machine
+// delivered late: such ticks only ever come after their places, so ticks
+// more than three robust scatters late (or six early) are left out and the
+// rest fitted again, twice. Times and numbers stay relative to tick first.
+ClockTempo::Trimmed ClockTempo::TrimmedFit(std::size_t first, std::size_t n) const {
+  Trimmed trimmed{.fit = Fit(first, n), .dScatter = RobustScatter(first, n, Fit(first, n))};
+  if (n < kMinTicks) return trimmed;
+  std::array<std::size_t, kWindow> kept{};
+  std::array<double, kWindow> residuals{};
+  const auto residualOf = [this, first](const PointFit& fit, std::size_t i) {
+    return TimeAt(i) - TimeAt(first) -
+           (fit.dMeanTime + fit.dSlope * (NumberAt(i) - NumberAt(first) - fit.dMeanX));
+  };
+  // Round 0 fits the earlier half alone (late ticks are never early), which
+  // finds the grid even where a bunch of late ticks is most of the window;
+  // rounds 1 and 2 keep every tick within the limit of that grid.
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < n; ++i) residuals[i] = residualOf(trimmed.fit, first + i);
+    std::array<double, kWindow> sorted = residuals;
+    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(n / 2);
+    std::nth_element(sorted.begin(), middle, sorted.begin() + static_cast<std::ptrdiff_t>(n));
+    const double medianResidual = *middle;
+    for (std::size_t i = 0; i < n; ++i) sorted[i] = std::abs(residuals[i] - medianResidual);
+    std::nth_element(sorted.begin(), middle, sorted.begin() + static_cast<std::ptrdiff_t>(n));
+    const double scatter = 1.4826 * *middle;
+    const double limit = std::max(kMinDeviationFrames, 3.0 * scatter);
+    std::size_t m = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool keep = round == 0 ? residuals[i] <= medianResidual
+                                   : residuals[i] <= limit && residuals[i] >= -2.0 * limit;
+      if (keep) kept[m++] = first + i;
+    }
+    if (m < kMinTicks / 2) break;
+    if (round > 0 && m == n) {  // no tick late: the plain fit of them all
+      trimmed = {.fit = Fit(first, n), .dScatter = scatter, .dRmsScatter = -1.0};
+      break;
+    }
+    PointFit fit = FitPoints(
+        m, [this, &kept](std::size_t i) { return NumberAt(kept[i]); },
+        [this, &kept](std::size_t i) { return TimeAt(kept[i]); });
+    if (!(fit.dSquaresX > 0.0)) break;
+    fit.dMeanX += NumberAt(kept[0]) - NumberAt(first);
+    fit.dMeanTime += TimeAt(kept[0]) - TimeAt(first);
+    double sumSquares = 0.0;
+    for (std::size_t i = 0; i < m; ++i) {
+      const double residual = residualOf(fit, kept[i]);
+      sumSquares += residual * residual;
+    }
+    trimmed.fit = fit;
+    trimmed.dScatter = scatter;
+    trimmed.dRmsScatter = m > 2 ? std::sqrt(sumSquares / (static_cast<double>(m) - 2.0)) : 0.0;
+  }
+  return trimmed;
+}
+
 // Where the tick at frame, with that number, lies against the fit of the
 // kept ticks before those already off it.
 ClockTempo::Deviation ClockTempo::Deviate(std::int64_t frame, std::int64_t number) const {
   const std::size_t nBase = m_nCount - m_nStreak;
   if (nBase < kMinTicks) return {};
-  const PointFit fit = Fit(0, nBase);
+  const Trimmed trimmed = TrimmedFit(0, nBase);
+  const PointFit& fit = trimmed.fit;
   const double x = static_cast<double>(number - m_aNumbers[m_nFirst]);
   const double expected = fit.dMeanTime + fit.dSlope * (x - fit.dMeanX);
   const double residual = static_cast<double>(frame - m_aFrames[m_nFirst]) - expected;
-  const double threshold = std::max(kMinDeviationFrames, 4.0 * Scatter(0, nBase, fit));
+  const double threshold = std::max(kMinDeviationFrames, 4.0 * trimmed.dScatter);
   return {.bOff = std::abs(residual) > threshold, .bLate = residual > 0.0, .dThreshold = threshold};
 }
 
 // Before there is a fit to number ticks by, the median interval so far is
 // the tick (a lost tick lengthens one interval, a late one shortens the next;
 // neither moves the median): an interval of 1.75 of it or more is that many
-// ticks, rounded. Numbered afresh with each tick.
+// ticks, rounded, unless a short one follows it (then its tick came late).
+// Numbered afresh with each tick.
 void ClockTempo::NumberFirstTicks() {
   std::array<std::int64_t, kMinTicks> intervals{};
   const std::size_t n = m_nCount - 1;
@@ -77,8 +155,11 @@ void ClockTempo::NumberFirstTicks() {
   if (median <= 0) return;
   for (std::size_t i = 1; i < m_nCount; ++i) {
     const double ratio = static_cast<double>(intervals[i - 1]) / static_cast<double>(median);
-    const double ticks =
-        ratio >= 1.75 ? std::min(std::round(ratio), static_cast<double>(kMaxLostTicks + 1)) : 1.0;
+    // A long interval followed by a short one is a late tick, not lost ones.
+    const bool lateBunchFollows = i < n && 2 * intervals[i] < median;
+    const double ticks = ratio >= 1.75 && !lateBunchFollows
+                             ? std::min(std::round(ratio), static_cast<double>(kMaxLostTicks + 1))
+                             : 1.0;
     m_aNumbers[(m_nFirst + i) % kWindow] =
         m_aNumbers[(m_nFirst + i - 1) % kWindow] + static_cast<std::int64_t>(ticks);
   }
@@ -110,6 +191,7 @@ ClockOutcome ClockTempo::Tick(std::int64_t frame) {
   if (m_bNewRun || silenceBefore || m_nCount == 0) {
     m_bNewRun = false;
     m_bOutOfRange = false;
+    m_bBurstRefused = false;
     m_bLatestSkipped = false;
     m_nFirst = 0;
     m_nCount = 1;
@@ -136,6 +218,7 @@ ClockOutcome ClockTempo::Tick(std::int64_t frame) {
 
   const Deviation deviation = Deviate(frame, number);
   if (!deviation.bOff) {
+    m_bBurstRefused = false;
     if (m_nStreak > 0) DropStreak();
     Keep(frame, number);
   } else {
@@ -147,7 +230,10 @@ ClockOutcome ClockTempo::Tick(std::int64_t frame) {
       // A new tempo lies on a line of its own as tightly as the old one did;
       // ticks held up by a busy machine come in bunches that do not.
       const std::size_t first = m_nCount - m_nStreak;
-      if (Scatter(first, m_nStreak, Fit(first, m_nStreak)) <= deviation.dThreshold) {
+      const PointFit own = Fit(first, m_nStreak);
+      const double ownBpm = own.dSlope > 0.0 ? BpmOf(own.dSlope) : kMaxBpm * 2.0;
+      if (Scatter(first, m_nStreak, own) <= deviation.dThreshold && ownBpm >= kMinBpm &&
+          ownBpm <= kMaxBpm) {
         // Keep the streak alone: the interval that leads into it may be
         // part old tempo, part new (or a gap after a storm). Its ticks came
         // one after another, so they are numbered so.
@@ -160,6 +246,9 @@ ClockOutcome ClockTempo::Tick(std::int64_t frame) {
         m_nStreak = 0;
       } else {
         DropStreak();
+        // A storm (or a bunch at one frame) is refused in words; the next
+        // tick back on the fit clears it.
+        if (ownBpm > kMaxBpm) m_bBurstRefused = true;
       }
     }
   }
@@ -169,17 +258,19 @@ ClockOutcome ClockTempo::Tick(std::int64_t frame) {
 }
 
 void ClockTempo::Refit() {
-  const PointFit fit = Fit(0, m_nCount);
+  const Trimmed trimmed = TrimmedFit(0, m_nCount);
+  const PointFit& fit = trimmed.fit;
   if (!(fit.dSlope > 0.0)) {
     m_estimateBpm.reset();  // ticks all at one frame: no tempo, or an infinite one
     m_bOutOfRange = true;
     return;
   }
-  const double bpm =
-      m_dSampleRate * kSecondsPerMinute / (static_cast<double>(kTicksPerBeat) * fit.dSlope);
+  const double bpm = BpmOf(fit.dSlope);
   m_estimateBpm = bpm;
   m_dSlopeFrames = fit.dSlope;
-  m_dStandardErrorBpm = bpm * Scatter(0, m_nCount, fit) / std::sqrt(fit.dSquaresX) / fit.dSlope;
+  const double scatter =
+      trimmed.dRmsScatter >= 0.0 ? trimmed.dRmsScatter : Scatter(0, m_nCount, fit);
+  m_dStandardErrorBpm = bpm * scatter / std::sqrt(fit.dSquaresX) / fit.dSlope;
   // Ticks off the fit that are not yet kChangeTicks in a row may be a stray
   // burst rather than a new tempo: the shown tempo waits for them to decide.
   if (m_nCount < kMinTicks || m_nStreak > 0) return;
@@ -206,7 +297,7 @@ ClockState ClockTempo::State(std::int64_t now) const {
       static_cast<double>(now - *m_latestFrame) > kSilenceSeconds * m_dSampleRate) {
     return ClockState::Silent;
   }
-  if (m_bOutOfRange && !m_bNewRun) return ClockState::OutOfRange;
+  if ((m_bOutOfRange || m_bBurstRefused) && !m_bNewRun) return ClockState::OutOfRange;
   if (m_bNewRun || m_nCount < kMinTicks || !m_shownBpm) return ClockState::Waiting;
   return ClockState::Following;
 }

@@ -32,8 +32,12 @@
 //     dropped, so the estimate rests on the new tempo alone at once instead
 //     of blending the two for eight beats.
 //   - Off ticks followed by one back on the fit, or that do not lie on a line
-//     (ticks held up by a busy machine and delivered in a bunch), are
-//     dropped as late or early deliveries.
+//     (ticks held up by a busy machine and delivered in a bunch), or whose
+//     line is no tempo (a storm), are dropped as late or early deliveries;
+//     a storm's are refused, and the state says OutOfRange until a tick
+//     lands on the fit again.
+//   "Scatter" here is robust (from the median distance), so that bunches
+//   in the window do not widen the threshold meant to catch them.
 // - A tempo is shown once the run has kMinTicks ticks and the estimate's
 //   standard error is at most kSettledErrorBpm (at once for exact ticks,
 //   later for scattered ones) or a quarter of its distance from the shown
@@ -123,6 +127,14 @@ class ClockTempo {
   double NumberAt(std::size_t index) const;
   PointFit Fit(std::size_t first, std::size_t n) const;  // over n kept ticks from first on
   double Scatter(std::size_t first, std::size_t n, const PointFit& fit) const;
+  double RobustScatter(std::size_t first, std::size_t n, const PointFit& fit) const;
+  double BpmOf(double slopeFrames) const;
+  struct Trimmed {
+    PointFit fit;
+    double dScatter = 0.0;      // robust, of the ticks fitted
+    double dRmsScatter = -1.0;  // root mean square of the ticks fitted, once trimmed
+  };
+  Trimmed TrimmedFit(std::size_t first, std::size_t n) const;
   struct Deviation {
     bool bOff = false;  // further from the fit than the clock's own scatter allows
     bool bLate = false;
@@ -146,6 +158,8 @@ class ClockTempo {
   bool m_bNewRun = true;
   bool m_bStopped = false;
   bool m_bOutOfRange = false;
+  bool m_bBurstRefused =
+      false;  // off ticks too fast for a tempo were dropped; until one on the fit
   std::optional<std::int64_t> m_latestFrame;
   std::optional<double> m_estimateBpm;
   double m_dStandardErrorBpm = 0.0;

@@ -321,6 +321,45 @@ TEST(ClockTempo, LateDeliveriesDoNotMoveTheTempo) {
   }
 }
 
+// Harder: a reader that stalls for up to 16 periods about once a second,
+// with the clock's own jitter of 1 ms on top, at 174 BPM (a tick is 2.7
+// periods). Figures over 100 seeded runs, from the eighth beat on.
+TEST(ClockTempo, StallingReadersStayNearTheTempo) {
+  constexpr std::int64_t kPeriod = 256;
+  constexpr double kBpm = 174;
+  constexpr int kRuns = 100;
+  int withinPercent = 0;
+  int withinTenth = 0;
+  for (unsigned seed = 1; seed <= kRuns; ++seed) {
+    std::mt19937 engine(seed);
+    std::vector<std::int64_t> due;
+    ClockSource source(48000, kBpm);
+    for (int i = 0; i < 24 * kBeat; ++i) due.push_back(source.Next(48.0 * UniformSigned(engine)));
+    ClockTempo clock(48000);
+    std::size_t next = 0;
+    std::int64_t cycle = kFrameStart;
+    int stall = 0;
+    double worst = 0.0;
+    while (next < due.size()) {
+      if (stall == 0 && engine() % 100 == 0) stall = 1 + static_cast<int>(engine() % 16);
+      if (stall > 0) {
+        --stall;
+      } else {
+        for (; next < due.size() && due[next] < cycle + kPeriod; ++next) {
+          clock.Tick(std::max(due[next], cycle));
+        }
+        if (next > 8 * kBeat && clock.Bpm()) worst = std::max(worst, std::abs(*clock.Bpm() - kBpm));
+      }
+      cycle += kPeriod;
+    }
+    withinPercent += worst <= 0.01 * kBpm;
+    withinTenth += worst <= 0.1;
+  }
+  std::printf("stalling reader: %d of %d runs within 1 %%, %d within 0.1 BPM\n", withinPercent,
+              kRuns, withinTenth);
+  EXPECT_GE(withinPercent, kRuns * 97 / 100);
+}
+
 TEST(ClockTempo, LostTicksBeginANewRun) {
   ClockTempo clock(48000);
   ClockSource source(48000, 128);
