@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/follow_mode.h"
 #include "cli/key_terminal.h"
 #include "cli/line_reader.h"
 #include "cli/number_argument.h"
@@ -30,6 +31,7 @@ constexpr std::string_view kHelp =
     R"(usage: notravo-table [OPTION]... TEMPO...
        notravo-table --from MS --note NOTE
        notravo-table --tap [OPTION]...
+       notravo-table --follow jack|midi-clock[=PORT] [OPTION]...
 
 Prints, for each TEMPO in BPM, the 27 note values of the Notravo calculator
 (whole note to 256th, straight, dotted and triplet) with each note's length in
@@ -52,6 +54,12 @@ unit, is refused. Input lines may hold 1 MiB at most.
                           tap any key in time and press Enter or q (Ctrl+C
                           cancels, Ctrl+Z stops); otherwise one tap time in
                           ms per line
+  --follow jack           a line each time the JACK transport's tempo changes
+                          (with --note, the note's value too; the rate is the
+                          server's unless --rate is given); Ctrl+C ends it
+  --follow midi-clock[=PORT]
+                          the same for a MIDI clock on the JACK MIDI input
+                          notravo-table:clock_in, connected to PORT if named
   -h, --help              this help
   --version               the version
 
@@ -116,6 +124,7 @@ int Main(const std::vector<std::string_view>& args) {
     WriteAll(STDOUT_FILENO, "notravo-table " + std::string(kVersion) + "\n");
     return 0;
   }
+  if (parsed.options.follow) return RunFollowMode(parsed.options);
   TableOptions options = parsed.options;
   if (options.bTap) {
     const TappedTempo tapped = ReadTappedTempo(STDIN_FILENO);

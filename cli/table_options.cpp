@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "cli/follow_mode.h"
 #include "cli/note_lookup.h"
 #include "cli/number_argument.h"
 #include "core/note_conversion.h"
@@ -138,7 +139,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       value = arg.substr(equals + 1);
     }
     if (name != "--unit" && name != "--note" && name != "--format" && name != "--rate" &&
-        name != "--from") {
+        name != "--from" && name != "--follow") {
       return fail("unknown option " + QuoteArgument(name) + "; try --help");
     }
     if (!value) {
@@ -166,6 +167,9 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       const NumberArgument rate = ReadPositiveNumber(*value);
       if (rate.pszProblem) return fail(Problem("--rate", *value, rate.pszProblem));
       options.dSampleRate = rate.dValue;
+      options.bRateGiven = true;
+    } else if (name == "--follow") {
+      options.follow = std::string(*value);
     } else {
       const NumberArgument ms = ReadPositiveNumber(*value);
       if (ms.pszProblem) return fail(Problem("--from", *value, ms.pszProblem));
@@ -175,6 +179,11 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
   }
 
   if (options.bHelp || options.bVersion) return parsed;
+
+  if (options.follow) {
+    parsed.strError = CheckFollowOptions(options, unit);
+    return parsed;
+  }
 
   if (options.bTap) {
     if (options.fromMs) return fail("--tap and --from both find a tempo; give one of them");

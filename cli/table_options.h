@@ -30,6 +30,10 @@ struct TableOptions {
   double dSampleRate = kDefaultSampleRate;
   std::optional<double> fromMs;  // the reverse lookup instead of a table
   bool bTap = false;             // the tempo from taps instead of arguments
+
+  std::optional<std::string> follow;  // --follow: jack or midi-clock[=PORT] (cli/follow_mode.h)
+  bool bRateGiven = false;            // --rate given (a followed server's rate yields to it)
+
   bool bHelp = false;
   bool bVersion = false;
 };

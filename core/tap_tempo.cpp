@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/format_two_decimals.h"
+#include "core/line_fit.h"
 
 namespace notravo {
 namespace {
@@ -47,21 +48,10 @@ TapOutcome TapTempo::Tap(double timeMs) {
   return TapOutcome::StartedRun;
 }
 
-// Least squares of time against beat number over the kept beats. With the beat
-// numbers centred (x_i = i - (n - 1) / 2, which sum to zero) the slope is
-// sum(x_i * t_i) / sum(x_i^2), and sum(x_i^2) = n (n^2 - 1) / 12, exact for any
-// n up to kMaxTaps. The slope is a weighted mean of the intervals with positive
-// weights, so it lies between the shortest and the longest interval: never
-// below kBounceMs.
+// The slope never lies below kBounceMs: it is a weighted mean of the kept
+// intervals (see FitLine), none of which is shorter.
 void TapTempo::Refit() {
-  const double n = static_cast<double>(m_nCount);
-  const double centre = (n - 1.0) / 2.0;
-  const double origin = TimeAt(0);
-  double sumXT = 0.0;
-  for (std::size_t i = 0; i < m_nCount; ++i) {
-    sumXT += (static_cast<double>(i) - centre) * (TimeAt(i) - origin);
-  }
-  m_beatMs = sumXT / (n * (n * n - 1.0) / 12.0);
+  m_beatMs = FitLine(m_nCount, [this](std::size_t i) { return TimeAt(i); }).dSlope;
 }
 
 std::optional<double> TapTempo::Bpm() const {

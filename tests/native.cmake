@@ -53,6 +53,12 @@ if(NOTRAVO_BUILD_GUI)
   notravo_qt_test(app_shell_test qt/app_shell_test.cpp)
   notravo_qt_test(window_stories_test qt/window_stories_test.cpp)
   notravo_qt_test(visible_text_test qt/visible_text_test.cpp)
+  # notravo --follow against a JACK server of the test's own (label jack).
+  notravo_qt_test(followed_tempo_test qt/followed_tempo_test.cpp)
+  set_property(TEST followed_tempo_test APPEND PROPERTY ENVIRONMENT
+    "NOTRAVO_PROGRAM=$<TARGET_FILE:notravo>")
+  set_tests_properties(followed_tempo_test PROPERTIES LABELS jack RUN_SERIAL TRUE)
+  add_dependencies(followed_tempo_test notravo)
   # The button images once more at twice the pixels per unit.
   add_test(NAME visible_text_test_scaled
     COMMAND visible_text_test buttonImagesFollowTheDevicePixelRatio)
@@ -168,3 +174,19 @@ if(NOTRAVO_BUILD_GUI)
   endif()
   set_tests_properties(${package_tests} PROPERTIES LABELS package)
 endif()
+
+# Following over JACK: the hand-over ring and the argument; then
+# notravo-table against a JACK server the test starts
+# itself (label jack), a transport master, jack_midi_clock and a seeded clock
+# of the test's own. The sender links libjack directly: it is a test program.
+notravo_test(follow_tests follow/spsc_ring_test.cpp)
+target_link_libraries(follow_tests PRIVATE notravo_follow)
+pkg_check_modules(JACK_LIBRARY REQUIRED jack)
+add_executable(jack_clock_sender follow/clock_sender.cpp)
+target_include_directories(jack_clock_sender SYSTEM PRIVATE ${JACK_LIBRARY_INCLUDE_DIRS})
+target_link_libraries(jack_clock_sender PRIVATE ${JACK_LIBRARY_LINK_LIBRARIES})
+notravo_warnings(jack_clock_sender)
+add_test(NAME follow_jack_test
+  COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/follow/follow_jack_test.py
+          $<TARGET_FILE:notravo-table> $<TARGET_FILE:jack_clock_sender>)
+set_tests_properties(follow_jack_test PROPERTIES TIMEOUT 300 LABELS jack RUN_SERIAL TRUE)

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "ui/qt/tempo_window.h"
+#include "ui/resource.h"
 #include "ui/tempo_template.h"
 
 namespace notravo {
@@ -67,8 +69,15 @@ std::optional<std::string> InformationalAnswer(int argc, char** argv) {
                                 QStringLiteral("Displays this help and exits."));
   const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                    QStringLiteral("Displays the version and exits."));
+  const QCommandLineOption follow(
+      QStringLiteral("follow"),
+      QStringLiteral("Writes the tempo of the JACK transport (jack) or of a MIDI clock on the "
+                     "JACK MIDI input notravo:clock_in (midi-clock, or midi-clock=PORT to "
+                     "connect PORT) into the tempo box each time it changes."),
+      QStringLiteral("source"));
   parser.addOption(help);
   parser.addOption(version);
+  parser.addOption(follow);
   parser.parse(arguments);  // Qt's own options are not known here and pass
   if (parser.isSet(help)) {
     const QString name = argc > 0 ? QFileInfo(arguments.front()).fileName() : QString();
@@ -111,7 +120,8 @@ void DisplayConnectionGuard::Release() {
   }
 }
 
-CTempoApp::CTempoApp(int& argc, char** argv) : m_displayGuard(argc, argv), m_app(argc, argv) {
+CTempoApp::CTempoApp(int& argc, char** argv)
+    : m_displayGuard(argc, argv), m_app(argc, argv), m_follow(ReadFollowArgument(argc, argv)) {
   m_displayGuard.Release();
   // The desktop entry's id: the Wayland app_id, so the desktop finds the
   // launcher and its icon for the window.
@@ -123,7 +133,27 @@ int CTempoApp::InitInstance() {
     std::fputs("notravo: no screen to show the calculator window on\n", stderr);
     return kWindowFailedStatus;
   }
+  // JACK is reached before the window opens, so that a missing server is one
+  // line and no window.
+  std::unique_ptr<follow::JackFollower> follower;
+  if (!m_follow.strError.empty()) {
+    std::fprintf(stderr, "notravo: %s\n", m_follow.strError.c_str());
+    return kFollowFailedStatus;
+  }
+  if (m_follow.target) {
+    std::string error;
+    follower = follow::JackFollower::Open(*m_follow.target, "notravo", &error);
+    if (!follower) {
+      std::fprintf(stderr, "notravo: %s\n", error.c_str());
+      return kFollowFailedStatus;
+    }
+  }
   QtTempoDialog dialog([this](QWidget& window, unsigned nContext) { OnHelp(window, nContext); });
+  std::unique_ptr<FollowedTempoFeed> feed;
+  if (follower) {
+    auto* box = qobject_cast<QLineEdit*>(dialog.Control(IDC_BPM));
+    if (box != nullptr) feed = std::make_unique<FollowedTempoFeed>(std::move(follower), *box);
+  }
   dialog.exec();
   // Closing the window (close box, system menu, Alt+F4) is the Cancel command.
   return kExitStatus;

@@ -2,18 +2,21 @@
 // the one top-level window, and ends with status 2 when it is closed (File >
 // Exit ends the process at once with the same status). Reads or writes no
 // files, settings or environment of its own; its command line answers only
-// --help and --version, the rest goes to Qt (display and platform options).
+// --help and --version, and --follow writes a tempo followed over JACK into
+// the tempo box; the rest goes to Qt (display and platform options).
 #pragma once
 
 #include <QApplication>
 #include <optional>
 #include <string>
 
+#include "app/qt/followed_tempo.h"
 #include "app/qt/help_launcher.h"
 
 namespace notravo {
 
 inline constexpr int kWindowFailedStatus = 1;
+inline constexpr int kFollowFailedStatus = 1;  // --follow asked for and JACK not there
 inline constexpr const char* kDesktopFileName = "io.github.notravo.Notravo";
 
 // --help or --version: the answer for standard output, or none when the
@@ -58,6 +61,7 @@ class CTempoApp {
   QApplication m_app;
   DesktopHelpLauncher m_desktopLauncher;
   IHelpLauncher* m_pLauncher = &m_desktopLauncher;
+  FollowArgument m_follow;
 };
 
 }  // namespace notravo

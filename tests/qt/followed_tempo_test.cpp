@@ -1,0 +1,151 @@
+// notravo --follow: the tempo of a real JACK transport master (jack_transport
+// on a server this test starts with the dummy backend and stops) typed into
+// the real window's tempo box, on the offscreen platform; and the real
+// program's answers without a server.
+#include "app/qt/followed_tempo.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/qt/tempo_app.h"
+#include "qt_fixture.h"
+#include "ui/resource.h"
+
+using namespace notravo;
+using notravo::testing::OpenTempoWindow;
+
+namespace {
+
+constexpr int kWaitMs = 20000;  // a generous bound on a hang, never a measure of speed
+
+bool ServerAnswers() {
+  QProcess list;
+  list.setStandardOutputFile(QProcess::nullDevice());
+  list.setStandardErrorFile(QProcess::nullDevice());
+  list.start(QStringLiteral("jack_lsp"), {});
+  return list.waitForFinished(kWaitMs) && list.exitCode() == 0;
+}
+
+bool Shows(const QWidget& window, const QString& text) {
+  for (const QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+    if (edit->text() == text) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+class FollowedTempoTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QProcess m_server;
+  QString m_name = QStringLiteral("notravo-qt-test-%1").arg(QCoreApplication::applicationPid());
+
+  void StartMaster(QProcess& master) {
+    master.start(QStringLiteral("jack_transport"), {});
+    QVERIFY(master.waitForStarted());
+    master.write("master\ntempo 97.25\nplay\n");
+  }
+
+ private Q_SLOTS:
+  void initTestCase() {
+    qputenv("JACK_DEFAULT_SERVER", m_name.toUtf8());
+    qputenv("JACK_NO_AUDIO_RESERVATION", "1");
+    m_server.start(QStringLiteral("jackd"),
+                   {QStringLiteral("--no-realtime"), QStringLiteral("-n"), m_name,
+                    QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
+                    QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("256")});
+    QVERIFY(m_server.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(ServerAnswers(), kWaitMs);
+  }
+
+  void cleanupTestCase() {
+    m_server.terminate();
+    m_server.waitForFinished(kWaitMs);
+  }
+
+  void theMastersTempoIsTypedIntoTheBoxAndTheUserMayStillType() {
+    QProcess master;
+    StartMaster(master);
+    const auto dialog = OpenTempoWindow();
+    auto* box = qobject_cast<QLineEdit*>(dialog->Control(IDC_BPM));
+    QVERIFY(box != nullptr);
+    std::string error;
+    auto follower = follow::JackFollower::Open(
+        {.source = follow::FollowSource::Transport, .strPort = {}}, "notravo", &error);
+    QVERIFY2(follower != nullptr, error.c_str());
+    FollowedTempoFeed feed(std::move(follower), *box);
+
+    QTRY_COMPARE_WITH_TIMEOUT(box->text(), QStringLiteral("97.25"), kWaitMs);
+    QVERIFY(Shows(*dialog, QStringLiteral("616.97")));  // the quarter note at 97.25, in ms
+
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("100"));
+    QCOMPARE(box->text(), QStringLiteral("100"));
+    QVERIFY(Shows(*dialog, QStringLiteral("600.00")));
+
+    master.write("tempo 140\n");
+    QTRY_COMPARE_WITH_TIMEOUT(box->text(), QStringLiteral("140.00"), kWaitMs);
+    QVERIFY(Shows(*dialog, QStringLiteral("428.57")));
+
+    // A tempo no one plays is refused: the box keeps what it had.
+    master.write("tempo 1e9\n");
+    QTest::qWait(500);
+    QCOMPARE(box->text(), QStringLiteral("140.00"));
+    master.write("tempo 60\n");
+    QTRY_COMPARE_WITH_TIMEOUT(box->text(), QStringLiteral("60.00"), kWaitMs);
+
+    master.write("quit\n");
+    master.closeWriteChannel();
+    QVERIFY(master.waitForFinished(kWaitMs));
+  }
+
+  // The program as shipped: --help names --follow; asked to follow where
+  // nothing can be followed, it says why in one line and opens no window.
+  void theProgramWithoutAServerSaysSoInOneLine() {
+    const QString program = qEnvironmentVariable("NOTRAVO_PROGRAM");
+    QVERIFY(!program.isEmpty());
+    QProcess help;
+    help.start(program, {QStringLiteral("--help")});
+    QVERIFY(help.waitForFinished(kWaitMs));
+    QVERIFY(help.readAllStandardOutput().contains("--follow <source>"));
+
+    struct Case {
+      QStringList args;
+      QByteArray server;
+      QByteArray line;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--follow"), QStringLiteral("jack")},
+         "notravo-none",
+         "notravo: no JACK server is running (JACK_DEFAULT_SERVER=notravo-none)\n"},
+        {{QStringLiteral("--follow=midi-clock=nowhere:out")},
+         m_name.toUtf8(),
+         "notravo: there is no JACK port nowhere:out\n"},
+        {{QStringLiteral("--follow"), QStringLiteral("ardour")},
+         m_name.toUtf8(),
+         "notravo: --follow ardour is not jack or midi-clock[=PORT]\n"},
+    };
+    const QTemporaryDir runtime;  // private, as Qt wants a runtime directory
+    for (const Case& c : cases) {
+      QProcess run;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+      env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), QString::fromUtf8(c.server));
+      run.setProcessEnvironment(env);
+      run.start(program,
+                c.args + QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")});
+      QVERIFY(run.waitForFinished(kWaitMs));
+      QCOMPARE(run.readAllStandardError(), c.line);
+      QCOMPARE(run.exitCode(), kFollowFailedStatus);
+    }
+  }
+};
+
+QTEST_MAIN(FollowedTempoTest)
+#include "followed_tempo_test.moc"
