@@ -73,7 +73,8 @@ std::optional<std::string> InformationalAnswer(int argc, char** argv) {
       QStringLiteral("follow"),
       QStringLiteral("Writes the tempo of the JACK transport (jack) or of a MIDI clock on the "
                      "JACK MIDI input notravo:clock_in (midi-clock, or midi-clock=PORT to "
-                     "connect PORT) into the tempo box each time it changes."),
+                     "connect PORT) into the tempo box each time it changes. Linux only: the "
+                     "Windows program does not follow."),
       QStringLiteral("source"));
   parser.addOption(help);
   parser.addOption(version);
