@@ -108,7 +108,24 @@ def make_controlling_terminal():
     fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
 
-class Terminal:
+class PseudoTerminal:
+    """The reading side of a pseudo-terminal: what the program (or the shell)
+    writes gathers in self.output."""
+
+    master = -1
+    output = b""
+
+    def read_until(self, pattern, timeout=20):
+        deadline = time.monotonic() + timeout
+        while not re.search(pattern, self.output):
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise AssertionError(f"no {pattern!r} in {self.output!r}")
+            if select.select([self.master], [], [], left)[0]:
+                self.output += os.read(self.master, 65536)
+
+
+class Terminal(PseudoTerminal):
     """notravo-table on a pseudo-terminal: standard input, output and error
     all on it, as typed in a terminal window."""
 
@@ -120,15 +137,6 @@ class Terminal:
         self.output = b""
         self.process = subprocess.Popen([PROGRAM, *args], stdin=self.slave, stdout=self.slave,
                                         stderr=self.slave, preexec_fn=make_controlling_terminal)
-
-    def read_until(self, pattern, timeout=20):
-        deadline = time.monotonic() + timeout
-        while not re.search(pattern, self.output):
-            left = deadline - time.monotonic()
-            if left <= 0:
-                raise AssertionError(f"no {pattern!r} in {self.output!r}")
-            if select.select([self.master], [], [], left)[0]:
-                self.output += os.read(self.master, 65536)
 
     def type(self, keys):
         os.write(self.master, keys)
@@ -216,7 +224,8 @@ class TappingInATerminal(unittest.TestCase):
                 terminal.finish()
                 self.assertEqual(terminal.settings_after, terminal.settings_before)
 
-class Shell:
+
+class Shell(PseudoTerminal):
     """An interactive bash with job control on a pseudo-terminal, as in a
     terminal window: commands typed at its prompt, Ctrl+Z and fg as a person
     types them, and the window resized as a terminal resizes it."""
@@ -241,15 +250,6 @@ class Shell:
         """Sets the window's size; the system sends SIGWINCH to the job in
         the foreground, as it does when a terminal window is resized."""
         fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
-
-    def read_until(self, pattern, timeout=20):
-        deadline = time.monotonic() + timeout
-        while not re.search(pattern, self.output):
-            left = deadline - time.monotonic()
-            if left <= 0:
-                raise AssertionError(f"no {pattern!r} in {self.output!r}")
-            if select.select([self.master], [], [], left)[0]:
-                self.output += os.read(self.master, 65536)
 
     def take(self):
         """Everything written since the last take."""
