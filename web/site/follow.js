@@ -86,7 +86,6 @@ export function bindFollow({ button, select, line }, core, write) {
     clock?.dispose();
     clock = null;
     button.textContent = 'Follow MIDI clock';
-    button.setAttribute('aria-pressed', 'false');
   };
 
   const follow = (chosen) => {
@@ -98,7 +97,6 @@ export function bindFollow({ button, select, line }, core, write) {
     input.onmidimessage = onMessage;
     timer = setInterval(describe, kStateCheckMs);
     button.textContent = 'Stop following';
-    button.setAttribute('aria-pressed', 'true');
     describe();
   };
 

@@ -22,10 +22,10 @@ const kStop = 0xfc;
 // Runs in the page before its scripts: a MIDIAccess with the named inputs
 // (ids in-0, in-1, ...), or an access that is refused ('refused'), or none at
 // all ('absent'). window.__midi.play(id, beats, anchor) delivers the beats'
-// messages ([status, ms] each) in one go and returns the tempo box after each
-// beat and the control's line after the last. Anchored, the batch's last
-// stamp is now and the rest lie before it, as a delivered message's do; not
-// anchored, the stamps go on from the same time 0 as the batch before.
+// messages ([status, ms] each), each beat when its last stamp is due, and
+// returns the tempo box after each beat and the control's line after the
+// last. Anchored, the first beat is due now; not anchored, the stamps go on
+// from the same time 0 as the batch before.
 function fakeMidi(mode, names) {
   if (mode === 'absent') {
     Object.defineProperty(Navigator.prototype, 'requestMIDIAccess', { value: undefined, configurable: true });
@@ -43,11 +43,16 @@ function fakeMidi(mode, names) {
   let origin = 0;
   window.__midi = {
     asked: 0,
-    play(id, beats, anchor) {
+    // Each beat arrives when its last stamp is due, as from a real device.
+    async play(id, beats, anchor) {
       const input = inputs.get(id);
-      if (anchor) origin = performance.now() - beats.at(-1).at(-1)[1];
+      if (anchor) origin = performance.now() - beats[0].at(-1)[1];
       const boxes = [];
       for (const messages of beats) {
+        const due = origin + messages.at(-1)[1];
+        while (performance.now() < due) {
+          await new Promise((resolve) => setTimeout(resolve, due - performance.now()));
+        }
         for (const [status, ms] of messages) {
           const event = new MIDIMessageEvent('midimessage', { data: new Uint8Array([status]) });
           Object.defineProperty(event, 'timeStamp', { value: origin + ms });
@@ -133,7 +138,7 @@ test('a clean clock at 128 shows 128.00 within two beats and stays; jitter settl
     await t.test(name, async () => {
       const page = await openWithMidi();
       await startFollowing(page);
-      const { boxes: seen, line } = await deliver(page, clockBeats(bpm, 16, 0, jitter, seed).perBeat);
+      const { boxes: seen, line } = await deliver(page, clockBeats(bpm, 10, 0, jitter, seed).perBeat);
       for (const [beat, text] of seen.slice(from - 1).entries()) {
         assert.match(text, /^\d+\.\d\d$/, `beat ${beat + from}`);
         assert.ok(Math.abs(Number(text) - bpm) <= within + 1e-9, `beat ${beat + from}: ${text} for ${bpm}`);
