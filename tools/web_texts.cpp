@@ -262,6 +262,8 @@ std::string TextsModule() {
                         ", undo: " + std::to_string(notravo::kCharUndo) + " }");
   line("tapOutcomes", CodeNames(notravo::web::kTapOutcomeNames));
   line("tempoSearch", CodeNames(notravo::web::kTempoSearchNames));
+  line("clockOutcomes", CodeNames(notravo::web::kClockOutcomeNames));
+  line("clockStates", CodeNames(notravo::web::kClockStateNames));
   line("resultFlags", "{ hasResults: " + std::to_string(notravo::web::kFlagHasResults) +
                           ", valuesFit: " + std::to_string(notravo::web::kFlagValuesFit) + " }");
   return js;

@@ -4,9 +4,10 @@
 // answers into the page, the way the window does:
 //
 //   an edit of the tempo box -> the filter -> recalculate
-//   a unit, a rate, x 2, / 2 -> recalculate (x 2, / 2, a tap and a tempo found
-//                                 from a value write the tempo through the
-//                                 filter first, like typing)
+//   a unit, a rate, x 2, / 2 -> recalculate (x 2, / 2, a tap, a tempo found
+//                                 from a value and a followed MIDI clock
+//                                 write the tempo through the filter first,
+//                                 like typing)
 //   recalculate -> status line, the 27 values when the tempo is above 0 and
 //                  they fit, the chart's caption, and the state in the address
 //
@@ -21,6 +22,7 @@ import { quote, readAddress, writeAddress } from './address.js';
 import { bindTap } from './tap.js';
 import { captionText, firstTapText, statusText } from './status-line.js';
 import { bindReverse } from './reverse.js';
+import { bindFollow } from './follow.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -137,6 +139,12 @@ async function start() {
     { current: () => ({ unit: unit(), rate: rate.current() }), write: (text) => tempo.write(text) },
   );
 
+  bindFollow(
+    { button: byId('follow-button'), select: byId('follow-input'), line: byId('follow-line') },
+    core,
+    (text) => tempo.write(text),
+  );
+
   // The last visit's unit and rate, then a shared link or a reload: each
   // value is taken only where its control would take it; anything else is
   // left out and said so once.
@@ -147,7 +155,7 @@ async function start() {
   const leftOut = [...asked.leftOut];
   if (asked.unit !== null) radios[asked.unit].checked = true;
   if (asked.rate !== null && !rate.set(asked.rate)) leftOut.push(`rate ${quote(asked.rate)}`);
-  for (const control of [tempoInput, byId('tap'), byId('double'), byId('halve'), byId('rate'), byId('reverse-find'), ...radios]) {
+  for (const control of [tempoInput, byId('tap'), byId('double'), byId('halve'), byId('rate'), byId('reverse-find'), byId('follow-button'), ...radios]) {
     control.disabled = false;
   }
   starting = false;

@@ -26,6 +26,14 @@
 //                      bpmText: '120.00' or null while there is no estimate,
 //                      taps: how many taps the estimate rests on }
 //     timeMs from a monotonic clock (event.timeStamp, performance.now()).
+//   core.createClockTempo()           -> { tick(timeMs), start(), continue(), stop(),
+//                                          state(nowMs), bpmText(), dispose() }
+//     the MIDI clock estimator (24 ticks a beat): tick(timeMs) -> 'accepted' |
+//     'started' | 'refused'; state(nowMs) -> 'waiting' | 'following' |
+//     'stopped' | 'silent' | 'outOfRange'; bpmText() -> the shown tempo,
+//     '128.00', or null before the first. Times in ms on one monotonic clock
+//     (MIDIMessageEvent.timeStamp, performance.now()); the module counts them
+//     in whole microseconds.
 //
 // The filter is the desktop's own: call onChar(code) before the box acts on a
 // character (the edit box's codes: 22 paste, 24 cut, 26 undo, 8 backspace...)
@@ -41,7 +49,7 @@
 //
 // The codes that cross the boundary (character codes, outcomes, flags) come
 // from texts.js, which the build writes from the C++ headers.
-import { resultFlags, tapOutcomes, tempoSearch } from './texts.js';
+import { clockOutcomes, clockStates, resultFlags, tapOutcomes, tempoSearch } from './texts.js';
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -250,6 +258,40 @@ export async function loadNotravoCore(source) {
           if (!estimator) return;
           wasm.notravo_tap_destroy(estimator);
           estimator = 0;
+        },
+      });
+    },
+
+    createClockTempo() {
+      let clock = wasm.notravo_clock_create();
+      const live = () => {
+        if (!clock) throw new Error('notravo-core: the clock estimator was disposed');
+        return clock;
+      };
+      return Object.freeze({
+        tick(timeMs) {
+          return clockOutcomes[wasm.notravo_clock_tick(live(), Number(timeMs))];
+        },
+        start() {
+          wasm.notravo_clock_start(live());
+        },
+        continue() {
+          wasm.notravo_clock_continue(live());
+        },
+        stop() {
+          wasm.notravo_clock_stop(live());
+        },
+        state(nowMs) {
+          return clockStates[wasm.notravo_clock_state(live(), Number(nowMs))];
+        },
+        bpmText() {
+          const pointer = wasm.notravo_clock_bpm_text(live());
+          return pointer === 0 ? null : takeTextBlock(pointer).texts[0];
+        },
+        dispose() {
+          if (!clock) return;
+          wasm.notravo_clock_destroy(clock);
+          clock = 0;
         },
       });
     },

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/clock_tempo.h"
 #include "core/tap_tempo.h"
 
 namespace notravo::web {
@@ -34,6 +35,21 @@ inline constexpr std::array<std::pair<TapOutcome, std::string_view>, 4> kTapOutc
     {TapOutcome::StartedRun, "started"},
     {TapOutcome::IgnoredBounce, "bounce"},
     {TapOutcome::Refused, "refused"},
+}};
+
+// The clock estimator's outcomes and states, likewise.
+inline constexpr std::array<std::pair<ClockOutcome, std::string_view>, 3> kClockOutcomeNames{{
+    {ClockOutcome::Accepted, "accepted"},
+    {ClockOutcome::StartedRun, "started"},
+    {ClockOutcome::Refused, "refused"},
+}};
+
+inline constexpr std::array<std::pair<ClockState, std::string_view>, 5> kClockStateNames{{
+    {ClockState::Waiting, "waiting"},
+    {ClockState::Following, "following"},
+    {ClockState::Stopped, "stopped"},
+    {ClockState::Silent, "silent"},
+    {ClockState::OutOfRange, "outOfRange"},
 }};
 
 inline constexpr std::array<std::pair<TempoSearch, std::string_view>, 4> kTempoSearchNames{{

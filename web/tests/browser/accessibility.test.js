@@ -185,16 +185,27 @@ test('every control reached and used with the keyboard alone; the chart is one s
     // Past the last control the browser's own stop (the document) may come.
     return order.filter((id) => id !== '');
   };
-  assert.deepEqual(await tabs(9), ['bpm', 'tap', 'double', 'halve', 'unit:0', 'rate', 'note-0', 'summary', 'bpm']);
+  assert.deepEqual(await tabs(10), ['bpm', 'tap', 'double', 'halve', 'unit:0', 'rate', 'note-0', 'summary', 'summary',
+    'bpm']);
 
-  // With everything open there are still at most 12 stops.
+  // With everything open: the delay time and the MIDI clock open one at a
+  // time (opening one closes the other), so at most 13 stops.
   await page.select('#rate', 'other');
-  await page.click('summary');
+  await page.click('#follow summary');
+  await page.click('#reverse summary');
+  assert.equal(await page.$eval('#follow', (details) => details.open), false);
   await page.focus('#bpm');
-  const all = await tabs(14);
+  const all = await tabs(16);
   const stops = all.slice(0, all.indexOf('bpm', 1));
   assert.deepEqual(stops, ['bpm', 'tap', 'double', 'halve', 'unit:0', 'rate', 'other-rate', 'note-0', 'summary',
-    'reverse-value', 'reverse-note', 'reverse-find']);
+    'reverse-value', 'reverse-note', 'reverse-find', 'summary']);
+  await page.click('#follow summary');
+  assert.equal(await page.$eval('#reverse', (details) => details.open), false);
+  await page.focus('#bpm');
+  const following = await tabs(16);
+  assert.deepEqual(following.slice(0, following.indexOf('bpm', 1)), ['bpm', 'tap', 'double', 'halve', 'unit:0',
+    'rate', 'other-rate', 'note-0', 'summary', 'summary', 'follow-button']);
+  await page.click('#follow summary');
   await page.select('#rate', '41100');
 
   await page.focus('#bpm');

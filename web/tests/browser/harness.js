@@ -116,9 +116,12 @@ export async function startSession() {
     // Opens the page at `query` (a search string) and waits until it is
     // usable. Each page comes in a fresh context (nothing remembered from
     // another page) unless `context` is given. `touch` makes it a phone's
-    // page: touch events, and taps by page.touchscreen.
-    async open(query = '', { width = 1280, height = 900, scheme = 'light', context = null, touch = false } = {}) {
+    // page: touch events, and taps by page.touchscreen. `beforeLoad(page)`
+    // runs before the page is loaded (to give it what a browser would, e.g.
+    // by page.evaluateOnNewDocument).
+    async open(query = '', { width = 1280, height = 900, scheme = 'light', context = null, touch = false, beforeLoad = null } = {}) {
       const page = await (context ?? (await this.newContext())).newPage();
+      if (beforeLoad) await beforeLoad(page);
       await page.setViewport({ width, height, hasTouch: touch, isMobile: touch });
       await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
       const errors = [];
