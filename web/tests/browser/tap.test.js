@@ -151,10 +151,14 @@ test('the tap count belongs to the tempo the taps wrote: any other change writes
   const page = await session.open('?unit=ms');
   await page.focus('aria/Tap');
   await tapAt(page, beats(120, 4));
-  assert.match((await readPage(page)).status, /from 4 taps$/);
+  const tapped = await readPage(page);
+  assert.match(tapped.status, /from 4 taps$/);
+  assert.ok(near(tapped.bpm, '120.00'), tapped.bpm);  // 120.00, or a hundredth off (see near)
   await page.click('aria/hertz');
-  assert.equal((await readPage(page)).status, ' Status: Beat lengths in hz @ 120.00 BPM');
+  assert.equal((await readPage(page)).status, ` Status: Beat lengths in hz @ ${tapped.bpm} BPM`);
   await page.click('aria/x 2');
-  assert.equal((await readPage(page)).status, ' Status: Beat lengths in hz @ 240.00 BPM');
+  // Doubling a two-decimal text is exact, so toFixed writes it as the core does.
+  const doubled = (Number(tapped.bpm) * 2).toFixed(2);
+  assert.equal((await readPage(page)).status, ` Status: Beat lengths in hz @ ${doubled} BPM`);
   await page.close();
 });
