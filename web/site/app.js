@@ -155,7 +155,7 @@ async function start() {
   const leftOut = [...asked.leftOut];
   if (asked.unit !== null) radios[asked.unit].checked = true;
   if (asked.rate !== null && !rate.set(asked.rate)) leftOut.push(`rate ${quote(asked.rate)}`);
-  for (const control of [tempoInput, byId('tap'), byId('double'), byId('halve'), byId('rate'), byId('reverse-find'), byId('follow-button'), ...radios]) {
+  for (const control of [tempoInput, byId('tap'), byId('double'), byId('halve'), byId('rate'), byId('follow-button'), ...radios]) {
     control.disabled = false;
   }
   starting = false;

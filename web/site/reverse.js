@@ -12,26 +12,40 @@ export function bindReverse({ form, valueInput, valueLabel, noteSelect, message 
     const { unit, rate } = current();
     valueLabel.textContent = unit === 2 ? `Length in samples at ${rate}:` : kValueLabels[unit];
   };
-  form.addEventListener('submit', (event) => {
-    event.preventDefault();
+  // The tempo is found when the value is committed (Enter, the phone
+  // keyboard's Go, or leaving the field) or the note is chosen, so the form
+  // needs no button of its own; the keystrokes on the way to a value write
+  // nothing, so "1e-307" never puts the tempo of "1e-30" in the box.
+  const find = ({ sayRefusal }) => {
     const { unit, rate } = current();
     const text = valueInput.value;
     const { outcome, bpmText } = core.tempoForValue(text, Number(noteSelect.value), unit, rate);
+    if (outcome === 'found') {
+      const note = noteSelect.selectedOptions[0].textContent;
+      message.textContent = `${quote(text)} for a ${note}: ${bpmText} BPM, now in the tempo box.`;
+      valueInput.removeAttribute('aria-invalid');
+      write(bpmText);
+      return;
+    }
+    if (!sayRefusal) {
+      message.textContent = '';
+      valueInput.removeAttribute('aria-invalid');
+      return;
+    }
     const shown = text === '' ? 'An empty value' : quote(text);
-    const note = noteSelect.selectedOptions[0].textContent;
-    const answers = {
-      found: () => `${quote(text)} for a ${note}: ${bpmText} BPM, now in the tempo box.`,
+    const refusals = {
       notAValue: () => `${shown} is not a number above 0: type digits, such as 375.`,
       beyondLargest: () => `${shown} is too short: the tempo would be beyond the largest number.`,
       belowSmallest: () => `${shown} is too long: the tempo would be below 0.01 BPM.`,
     };
-    message.textContent = answers[outcome]();
-    if (outcome === 'found') {
-      valueInput.removeAttribute('aria-invalid');
-      write(bpmText);
-    } else {
-      valueInput.setAttribute('aria-invalid', 'true');
-    }
+    message.textContent = refusals[outcome]();
+    valueInput.setAttribute('aria-invalid', 'true');
+  };
+  valueInput.addEventListener('change', () => find({ sayRefusal: true }));
+  noteSelect.addEventListener('change', () => find({ sayRefusal: valueInput.value !== '' }));
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    find({ sayRefusal: true });
   });
   follow();
   return { follow };

@@ -189,7 +189,7 @@ test('every control reached and used with the keyboard alone; the chart is one s
     'bpm']);
 
   // With everything open: the delay time and the MIDI clock open one at a
-  // time (opening one closes the other), so at most 13 stops.
+  // time (opening one closes the other), so at most 12 stops.
   await page.select('#rate', 'other');
   await page.click('#follow summary');
   await page.click('#reverse summary');
@@ -198,7 +198,7 @@ test('every control reached and used with the keyboard alone; the chart is one s
   const all = await tabs(16);
   const stops = all.slice(0, all.indexOf('bpm', 1));
   assert.deepEqual(stops, ['bpm', 'tap', 'double', 'halve', 'unit:0', 'rate', 'other-rate', 'note-0', 'summary',
-    'reverse-value', 'reverse-note', 'reverse-find', 'summary']);
+    'reverse-value', 'reverse-note', 'summary']);
   await page.click('#follow summary');
   assert.equal(await page.$eval('#reverse', (details) => details.open), false);
   await page.focus('#bpm');

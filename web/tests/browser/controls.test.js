@@ -383,6 +383,16 @@ test('a tempo from a delay time: the same arithmetic as notravo-table --from, wr
     assert.ok(shown.message.includes(words), shown.message);
     assert.equal(await page.$eval('#reverse-value', (input) => input.getAttribute('aria-invalid')), 'true');
   }
+  // No button: leaving the field commits the value as Enter does, and the
+  // keystrokes on the way to it write nothing.
+  await page.click('aria/milliseconds');
+  await page.click('#reverse-value', { clickCount: 3 });
+  await page.keyboard.press('Backspace');
+  await page.select('#reverse-note', '6');
+  await page.keyboard.type('1000');
+  assert.equal((await readPage(page)).bpm, '120.00');
+  await page.keyboard.press('Tab');
+  assert.equal((await readPage(page)).bpm, '60.00');  // a 1000 ms quarter note
   assert.deepEqual(page.errors, []);
   await page.close();
 });
