@@ -20,6 +20,7 @@ export function bindReverse({ form, valueInput, valueLabel, noteSelect, message 
     const { unit, rate } = current();
     const text = valueInput.value;
     const { outcome, bpmText } = core.tempoForValue(text, Number(noteSelect.value), unit, rate);
+    message.classList.toggle('found', outcome === 'found');
     if (outcome === 'found') {
       const note = noteSelect.selectedOptions[0].textContent;
       message.textContent = `${quote(text)} for a ${note}: ${bpmText} BPM, now in the tempo box.`;
