@@ -20,13 +20,15 @@ test: build
 
 # What CI runs: make test, then the suites built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (any report ends the run), without the
-# cross-builds and the packages.
+# cross-builds, the packages and the live JACK clocks judged in real time
+# (label timing), which the slower sanitized program cannot keep up with; the
+# JACK client, its ring and the window that follows are run sanitized.
 check: test asan-test
 
 asan-test: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan
-	@ctest --preset asan -j2 --timeout 300 --label-exclude package
+	@ctest --preset asan -j2 --timeout 300 --label-exclude "package|timing"
 
 # The 32-bit Windows program, cross-built: $(BUILD)/windows-i686/notravo.exe
 windows: configure

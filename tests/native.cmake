@@ -189,4 +189,7 @@ notravo_warnings(jack_clock_sender)
 add_test(NAME follow_jack_test
   COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/follow/follow_jack_test.py
           $<TARGET_FILE:notravo-table> $<TARGET_FILE:jack_clock_sender>)
-set_tests_properties(follow_jack_test PROPERTIES TIMEOUT 300 LABELS jack RUN_SERIAL TRUE)
+# "timing": its live clocks judge how a tempo follows in real time, which a
+# sanitized build's slower program does not keep up with; it runs in the
+# plain build only.
+set_tests_properties(follow_jack_test PROPERTIES TIMEOUT 300 LABELS "jack;timing" RUN_SERIAL TRUE)
