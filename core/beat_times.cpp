@@ -8,31 +8,37 @@ std::string FormatNoteLength(double bpm, double sampleRate, double notesPerBeat,
   return FormatTwoDecimals(ConvertNoteValue(bpm, sampleRate, notesPerBeat, unit));
 }
 
-BeatTimes ComputeBeatTimes(std::string_view strTempo, std::string_view strSampleRate, int nUnit) {
-  double rate = ReadNumber(strSampleRate);
-  if (!(rate > 0.0)) rate = kDefaultSampleRate;
-
+BeatInputs ReadBeatInputs(std::string_view strTempo, std::string_view strSampleRate, int nUnit) {
+  BeatInputs inputs;
+  const double rate = ReadNumber(strSampleRate);
+  if (rate > 0.0) inputs.dSampleRate = rate;
   // An unknown unit code computes milliseconds and names no unit.
-  const bool knownUnit = nUnit >= Milliseconds && nUnit <= Samples;
-  const BeatUnit unit = knownUnit ? static_cast<BeatUnit>(nUnit) : Milliseconds;
-  const std::string_view unitName =
-      knownUnit ? kUnitNames[static_cast<std::size_t>(nUnit)] : std::string_view();
+  if (nUnit >= Milliseconds && nUnit <= Samples) {
+    inputs.unit = static_cast<BeatUnit>(nUnit);
+    inputs.strUnitName = kUnitNames[static_cast<std::size_t>(nUnit)];
+  }
+  inputs.dBpm = ReadNumber(strTempo);
+  return inputs;
+}
 
+BeatTimes ComputeBeatTimes(std::string_view strTempo, std::string_view strSampleRate, int nUnit) {
+  const BeatInputs inputs = ReadBeatInputs(strTempo, strSampleRate, nUnit);
+  const double bpm = inputs.dBpm;
   BeatTimes times;
-  const double bpm = ReadNumber(strTempo);
   if (!(bpm > 0.0)) {
     times.strStatus = kStatusPrompt;
     return times;
   }
   times.strStatus.reserve(64);
   times.strStatus.append(" Status: Beat lengths in ")
-      .append(unitName)
+      .append(inputs.strUnitName)
       .append(" @ ")
       .append(FormatTwoDecimals(bpm))
       .append(" BPM");
   times.bHasResults = true;
   for (std::size_t i = 0; i < kNoteValueTable.size(); ++i) {
-    times.strResults[i] = FormatNoteLength(bpm, rate, kNoteValueTable[i].dNotesPerBeat, unit);
+    times.strResults[i] =
+        FormatNoteLength(bpm, inputs.dSampleRate, kNoteValueTable[i].dNotesPerBeat, inputs.unit);
   }
   return times;
 }

@@ -33,6 +33,18 @@ struct BeatTimes {
 inline constexpr std::string_view kStatusPrompt = " Status: Please enter number above 0.";
 inline constexpr std::string_view kStatusInitial = " Status:";
 
+// The three inputs as a recalculation reads them: the tempo by the prefix
+// rule, a rate that is not above 0 replaced by kDefaultSampleRate, an unknown
+// unit code computed as milliseconds and named by an empty text. Callers that
+// need the numbers behind ComputeBeatTimes's texts read them here.
+struct BeatInputs {
+  double dBpm = 0.0;
+  double dSampleRate = kDefaultSampleRate;
+  BeatUnit unit = Milliseconds;
+  std::string_view strUnitName;
+};
+BeatInputs ReadBeatInputs(std::string_view strTempo, std::string_view strSampleRate, int nUnit);
+
 BeatTimes ComputeBeatTimes(std::string_view strTempo, std::string_view strSampleRate, int nUnit);
 
 // The tempo times dScale (2.0 or 0.5) with two decimals, or nothing when the

@@ -68,17 +68,12 @@ __attribute__((export_name("notravo_compute_chart"))) std::uint32_t* notravo_com
   std::uint32_t flags = 0;
   if (times.bHasResults) {
     flags = notravo::web::kFlagHasResults;
-    // Read as ComputeBeatTimes reads them.
-    const double bpm = notravo::ReadNumber(Text(tempo, tempoLength));
-    double sampleRate = notravo::ReadNumber(Text(rate, rateLength));
-    if (!(sampleRate > 0.0)) sampleRate = notravo::kDefaultSampleRate;
-    const bool knownUnit = unit >= notravo::Milliseconds && unit <= notravo::Samples;
-    if (notravo::NoteValuesFit(
-            bpm, sampleRate,
-            knownUnit ? static_cast<notravo::BeatUnit>(unit) : notravo::Milliseconds)) {
+    const notravo::BeatInputs inputs =
+        notravo::ReadBeatInputs(Text(tempo, tempoLength), Text(rate, rateLength), unit);
+    if (notravo::NoteValuesFit(inputs.dBpm, inputs.dSampleRate, inputs.unit)) {
       flags |= notravo::web::kFlagValuesFit;
     }
-    texts[1] = notravo::FormatTwoDecimals(bpm);
+    texts[1] = notravo::FormatTwoDecimals(inputs.dBpm);
     for (std::size_t i = 0; i < times.strResults.size(); ++i) texts[2 + i] = times.strResults[i];
   }
   return notravo::web::NewTextBlock(flags, texts);
@@ -104,8 +99,7 @@ __attribute__((export_name("notravo_tempo_for_value"))) std::uint32_t* notravo_t
       unit > notravo::Samples) {
     return refuse(TempoSearch::NotAValue);
   }
-  double sampleRate = notravo::ReadNumber(Text(rate, rateLength));
-  if (!(sampleRate > 0.0)) sampleRate = notravo::kDefaultSampleRate;
+  const double sampleRate = notravo::ReadBeatInputs({}, Text(rate, rateLength), unit).dSampleRate;
   const double tempo =
       notravo::TempoForValue(number, notravo::kNoteValueTable[noteIndex].dNotesPerBeat,
                              static_cast<notravo::BeatUnit>(unit), sampleRate);
