@@ -140,9 +140,15 @@ test('a held Enter, Space or T on Tap is one tap: key auto-repeat is ignored', a
 
 test('each tap gives the button a short pulse', async () => {
   const page = await session.open();
+  // The pulse lasts 160 ms; slowed a hundredfold, a busy machine cannot let
+  // it end before it is looked at.
+  const client = await page.createCDPSession();
+  await client.send('Animation.enable');
+  await client.send('Animation.setPlaybackRate', { playbackRate: 0.01 });
   await page.focus('aria/Tap');
   await page.keyboard.press('Enter');
   const running = await page.$eval('#tap', (button) => button.getAnimations().length);
+  await client.detach();
   assert.equal(running, 1);
   await page.close();
 });
