@@ -56,7 +56,8 @@ if(NOTRAVO_BUILD_GUI)
   # notravo --follow against a JACK server of the test's own (label jack).
   notravo_qt_test(followed_tempo_test qt/followed_tempo_test.cpp)
   set_property(TEST followed_tempo_test APPEND PROPERTY ENVIRONMENT
-    "NOTRAVO_PROGRAM=$<TARGET_FILE:notravo>")
+    "NOTRAVO_PROGRAM=$<TARGET_FILE:notravo>"
+    "NOTRAVO_JACK_TEST_SERVER=${CMAKE_CURRENT_SOURCE_DIR}/follow/jack_test_server.py")
   set_tests_properties(followed_tempo_test PROPERTIES LABELS jack RUN_SERIAL TRUE)
   add_dependencies(followed_tempo_test notravo)
   # The button images once more at twice the pixels per unit.

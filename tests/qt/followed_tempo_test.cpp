@@ -1,7 +1,7 @@
 // notravo --follow: the tempo of a real JACK transport master (jack_transport
-// on a server this test starts with the dummy backend and stops) typed into
-// the real window's tempo box, on the offscreen platform; and the real
-// program's answers without a server.
+// on a server of the test's own, started and stopped by jack_test_server.py)
+// typed into the real window's tempo box, on the offscreen platform; and the
+// real program's answers without a server.
 #include "app/qt/followed_tempo.h"
 
 #include <QLineEdit>
@@ -42,8 +42,8 @@ class FollowedTempoTest : public QObject {
   Q_OBJECT
 
  private:
-  QProcess m_server;
-  QString m_name = QStringLiteral("notravo-qt-test-%1").arg(QCoreApplication::applicationPid());
+  QProcess m_server;  // jack_test_server.py: prints the server's name, stops it at end of input
+  QString m_name;
 
   void StartMaster(QProcess& master) {
     master.start(QStringLiteral("jack_transport"), {});
@@ -53,18 +53,24 @@ class FollowedTempoTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
+    const QString helper = qEnvironmentVariable("NOTRAVO_JACK_TEST_SERVER");
+    QVERIFY(!helper.isEmpty());
+    m_server.start(QStringLiteral("python3"), {helper});
+    QVERIFY(m_server.waitForStarted());
+    // The helper answers with the name once the server takes clients, or
+    // ends saying why it could not start one.
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine() || m_server.state() == QProcess::NotRunning,
+                             2 * kWaitMs);
+    QVERIFY2(m_server.canReadLine(), m_server.readAllStandardError().constData());
+    m_name = QString::fromUtf8(m_server.readLine().trimmed());
     qputenv("JACK_DEFAULT_SERVER", m_name.toUtf8());
     qputenv("JACK_NO_AUDIO_RESERVATION", "1");
-    m_server.start(QStringLiteral("jackd"),
-                   {QStringLiteral("--no-realtime"), QStringLiteral("-n"), m_name,
-                    QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
-                    QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("256")});
-    QVERIFY(m_server.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(ServerAnswers(), kWaitMs);
+    QVERIFY(ServerAnswers());
   }
 
   void cleanupTestCase() {
-    m_server.terminate();
+    m_server.closeWriteChannel();
+    if (!m_server.waitForFinished(kWaitMs)) m_server.terminate();
     m_server.waitForFinished(kWaitMs);
   }
 
