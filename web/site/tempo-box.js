@@ -6,9 +6,11 @@
 // with the saved selection). Typing, pasting, dropping, cutting, deleting and
 // undoing all arrive this way, from the keyboard, the context menu or the mouse.
 //
-// A pasted text with a line break is cut as the window's box cuts it (the
-// text before the first line feed; one-line.js) before the filter judges the
-// box's text: the browser itself would turn each line break into a blank.
+// A pasted or dropped text with a line break is cut as the window's box cuts
+// it (the text before the first line feed; one-line.js) before the filter
+// judges the box's text: the browser itself would turn each line break into a
+// blank. The cut text goes in as the browser's own insertion, so its undo
+// history stays whole and undo brings back the text from before.
 //
 // Which edits save first follows the window's box: a typed character, a paste,
 // a cut and an undo save; Backspace, Delete and redo do not, so a refused
@@ -68,22 +70,30 @@ export function bindTempoBox(input, core, changed) {
   // While an input method composes, the text holds unfinished characters;
   // the edit is judged once, when the composition ends.
   let composing = false;
-  // A paste whose text has a line break: what the box keeps of it, and (from
-  // beforeinput) the text and selection it goes into.
-  let cutPaste = null;
+  // The text of a paste or a drop from elsewhere, from the clipboard or drop
+  // event that comes just before its beforeinput.
+  let incoming = null;
+
+  // Puts in `kept` where the browser was about to put the whole text.
+  const insertInstead = (kept) => {
+    // execCommand is the one insertion that the browser's undo history keeps.
+    // It raises its own input event, where the filter judges the result.
+    if (document.execCommand('insertText', false, kept)) return;
+    input.setRangeText(kept, input.selectionStart ?? 0, input.selectionEnd ?? 0, 'end');
+    filter.onUpdate();
+    changed();
+  };
 
   input.addEventListener('paste', (event) => {
-    const text = event.clipboardData?.getData('text/plain') ?? '';
-    const kept = oneLine(text);
-    cutPaste = kept === text ? null : { kept, before: null };
+    incoming = event.clipboardData?.getData('text/plain') ?? null;
+  });
+  input.addEventListener('drop', (event) => {
+    incoming = event.dataTransfer?.getData('text/plain') ?? null;
   });
   input.addEventListener('beforeinput', (event) => {
     if (composing) return;
-    if (cutPaste) {
-      cutPaste.before = event.inputType === 'insertFromPaste'
-        ? { text: input.value, start: input.selectionStart ?? 0, end: input.selectionEnd ?? 0 }
-        : null;
-    }
+    const text = incoming;
+    incoming = null;
     if (event.inputType === 'insertFromDrop' && dragging) {
       dragging = false;
       return;
@@ -91,17 +101,17 @@ export function bindTempoBox(input, core, changed) {
     dragging = event.inputType === 'deleteByDrag';
     const code = charCodeOf(event);
     if (code !== 0) filter.onChar(code);
+    const fromElsewhere = event.inputType === 'insertFromPaste' || event.inputType === 'insertFromDrop';
+    if (fromElsewhere && text !== null) {
+      const kept = oneLine(text);
+      if (kept !== text) {
+        event.preventDefault();
+        insertInstead(kept);
+      }
+    }
   });
   input.addEventListener('input', (event) => {
     if (event.isComposing) return;
-    const before = cutPaste?.before;
-    if (before && event.inputType === 'insertFromPaste') {
-      const { kept } = cutPaste;
-      input.value = before.text.slice(0, before.start) + kept + before.text.slice(before.end);
-      const caret = before.start + kept.length;
-      input.setSelectionRange(caret, caret);
-    }
-    cutPaste = null;
     filter.onUpdate();
     changed();
   });

@@ -397,29 +397,6 @@ test('a tempo from a delay time: the same arithmetic as notravo-table --from, wr
   await page.close();
 });
 
-test('a pasted line break is cut as the window cuts it, before the filter judges the text', async () => {
-  const page = await session.open('?unit=ms');
-  const cases = [
-    // box before (caret at its end), pasted text, box after
-    ['', '12\n0', '12'],
-    ['', '120\r\n', '120'],
-    ['', '\n120', ''],
-    ['1', '20\n\n5', '120'],
-    ['', '12\r0', ''],  // a lone carriage return stays, and the filter refuses it
-    ['', '1e\n2', ''],  // "1e" is refused, as typing it would be
-  ];
-  for (const [start, pasted, after] of cases) {
-    await clearTempo(page);
-    await page.keyboard.type(start);
-    await setClipboard(page, pasted);
-    await press(page, 'Control+KeyV');
-    const shown = await readPage(page);
-    assert.equal(shown.bpm, after, JSON.stringify(pasted));
-    if (after !== '') assert.equal(shown.status, ` Status: Beat lengths in ms @ ${Number(after).toFixed(2)} BPM`);
-  }
-  await page.close();
-});
-
 test('Enter and Escape in the tempo box change nothing', async () => {
   const page = await session.open('?bpm=120');
   const before = await readPage(page);

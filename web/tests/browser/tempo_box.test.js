@@ -138,6 +138,38 @@ test('undo and redo never leave an incomplete number', async () => {
   }
 });
 
+// A text with a line break, pasted or dropped from another program: the box
+// keeps what the window's box keeps of it before the filter judges it, and
+// one undo brings back the text from before.
+test('a pasted or dropped line break is cut as the window cuts it, and undone in one step', async () => {
+  const cases = [
+    // box before (the new text goes in at its end), the text, box after
+    ['', '12\n0', '12'],
+    ['', '120\r\n', '120'],
+    ['', '\n120', ''],
+    ['1', '20\n\n5', '120'],
+    ['', '12\r0', ''],  // a lone carriage return stays, and the filter refuses it
+    ['', '1e\n2', ''],  // "1e" is refused, as typing it would be
+  ];
+  for (const [how, give] of [['paste', paste], ['drop', drop]]) {
+    for (const [start, text, after] of cases) {
+      const name = `${how} ${JSON.stringify(text)} after "${start}"`;
+      await clearTempo(page);
+      await page.keyboard.type(start);
+      await page.keyboard.press('End');
+      await give(text)();
+      const shown = await readPage(page);
+      assert.equal(shown.bpm, after, name);
+      if (after !== '') assert.equal(shown.status, ` Status: Beat lengths in ms @ ${Number(after).toFixed(2)} BPM`, name);
+      if (after !== start) {
+        await page.focus('#bpm');
+        await press(page, 'Control+KeyZ');
+        assert.equal((await readPage(page)).bpm, start, `undo after ${name}`);
+      }
+    }
+  }
+});
+
 // Long runs of random keys, pastes, cuts, undos and caret moves: after each,
 // the box holds the empty text or a text that reads completely as a number.
 test('random editing keeps a complete number', async () => {
