@@ -4,10 +4,16 @@
 //   C <tempo hex> <rate hex> <unit>  ->  status TAB 0|1 [TAB 27 results]
 //   N <text hex>                     ->  complete 0|1 TAB ReadNumber's bits (16 hex digits)
 //                                        TAB text x 2 TAB text / 2   ("-" when not scaled)
+//   K <event> ...                    ->  one answer per event, blank-separated, from one
+//                                        MIDI clock estimator counting microseconds:
+//       t<us>  a tick          ->  outcome (the enum's value) ":" shown tempo ("-" for none)
+//       start, stop, continue  ->  the shown tempo after it
+//       q<us>  the state then  ->  the enum's value
 //
 // Texts travel as the hex of their bytes, so blanks, tabs, line feeds and
 // non-ASCII bytes reach the core exactly as the test wrote them.
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -17,6 +23,7 @@
 
 #include "controls/numeric_edit.h"
 #include "core/beat_times.h"
+#include "core/clock_tempo.h"
 
 namespace {
 
@@ -42,6 +49,42 @@ std::string Scaled(const std::string& text, double scale) {
   return notravo::ScaleTempoText(text, scale).value_or("-");
 }
 
+std::string Shown(const notravo::ClockTempo& clock) {
+  return clock.BpmText().empty() ? "-" : clock.BpmText();
+}
+
+// The answers to one K request's events, or nothing when an event is unknown.
+std::optional<std::string> RunClock(std::istringstream& events) {
+  notravo::ClockTempo clock(1e6);  // a frame is a microsecond, as the page counts them
+  std::string answers, event;
+  while (events >> event) {
+    if (!answers.empty()) answers += ' ';
+    if (event == "start") {
+      clock.Start();
+      answers += Shown(clock);
+    } else if (event == "stop") {
+      clock.Stop();
+      answers += Shown(clock);
+    } else if (event == "continue") {
+      clock.Continue();
+      answers += Shown(clock);
+    } else if (std::int64_t frame = 0;
+               (event[0] == 't' || event[0] == 'q') &&
+               std::from_chars(event.data() + 1, event.data() + event.size(), frame).ptr ==
+                   event.data() + event.size()) {
+      if (event[0] == 'q') {
+        answers += std::to_string(static_cast<int>(clock.State(frame)));
+      } else {
+        const notravo::ClockOutcome outcome = clock.Tick(frame);  // before the tempo it shows
+        answers += std::to_string(static_cast<int>(outcome)) + ':' + Shown(clock);
+      }
+    } else {
+      return std::nullopt;
+    }
+  }
+  return answers;
+}
+
 }  // namespace
 
 int main() {
@@ -60,6 +103,14 @@ int main() {
       if (times.bHasResults) {
         for (const std::string& result : times.strResults) std::cout << '\t' << result;
       }
+    } else if (kind == "K") {
+      std::istringstream events(line.substr(1));
+      const auto answers = RunClock(events);
+      if (!answers) {
+        std::cerr << "core_reference: unknown clock event in: " << line << '\n';
+        return 2;
+      }
+      std::cout << *answers;
     } else if (kind == "N" && text) {
       char bits[17];
       std::snprintf(bits, sizeof bits, "%016llx",

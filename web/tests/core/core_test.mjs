@@ -288,6 +288,106 @@ describe('the tempo box\'s filter runs inside the module', () => {
   });
 });
 
+// MIDI clock runs for the estimator, as events in microseconds: "t<us>" a
+// tick, "start" / "stop" / "continue", "q<us>" the state then. Seeded, so a
+// failure is the same run every time.
+function clockRun({ bpm, beats, from = 1_000_000, jitterUs = 0, lose = 0, bunch = 0, seed = 1 }) {
+  let state = seed;
+  const random = () => {
+    state = (state * 1103515245 + 12345) % 2147483648;
+    return state / 2147483648;
+  };
+  const events = [];
+  const bpms = [bpm].flat();  // a list: the tempo changes at each next part's start
+  let at = from;
+  let held = [];
+  for (const [part, partBpm] of bpms.entries()) {
+    const tick = 60e6 / (24 * partBpm);
+    for (let i = 0; i < beats * 24; ++i, at += tick) {
+      if (part + i > 0 && random() < lose) continue;
+      const time = Math.round(at + (random() * 2 - 1) * jitterUs);
+      // A bunch: ticks held up by a busy machine, all delivered at the last one's time.
+      if (bunch && i % 40 >= 40 - bunch) {
+        held.push(time);
+        if (i % 40 === 39) {
+          for (const _ of held) events.push(`t${time}`);
+          held = [];
+        }
+        continue;
+      }
+      events.push(`t${time}`, ...(i % 24 === 0 ? [`q${time + 1000}`] : []));
+    }
+  }
+  return { events, end: Math.round(at) };
+}
+
+// Runs one after another, each a second after the one before: new runs.
+const oneAfterAnother = (runs) => {
+  let from = 1_000_000;
+  return runs.flatMap((run) => {
+    const { events, end } = clockRun({ ...run, from });
+    from = end + 1_000_000;
+    return events;
+  });
+};
+
+const clockRuns = {
+  'clean, slow to fast': oneAfterAnother([40, 97.25, 128, 174, 300].map((bpm) => ({ bpm, beats: 9 }))),
+  'jittered by up to 1 ms': oneAfterAnother([128, 90.5, 174].map((bpm, seed) => ({ bpm, beats: 16, jitterUs: 1000, seed }))),
+  'a change of tempo within the run': clockRun({ bpm: [120, 140, 70], beats: 10 }).events,
+  'lost ticks': clockRun({ bpm: 133.5, beats: 16, lose: 0.05, seed: 7 }).events,
+  'late bunches': clockRun({ bpm: 128, beats: 16, bunch: 4, jitterUs: 200, seed: 3 }).events,
+  'stop, silence, continue and start': (() => {
+    const first = clockRun({ bpm: 128, beats: 8 });
+    const second = clockRun({ bpm: 128, beats: 8, from: first.end + 3_000_000 });
+    return [...first.events, 'stop', `q${first.end}`, `q${first.end + 2_000_000}`, 'continue',
+      ...second.events, 'stop', 'start', ...clockRun({ bpm: 100, beats: 4, from: second.end + 20_000 }).events];
+  })(),
+  'a storm, ticks at one frame and ticks going back': (() => {
+    const steady = clockRun({ bpm: 128, beats: 8 });
+    const storm = Array.from({ length: 200 }, (_, i) => `t${steady.end + i * 10}`);
+    const atOnce = Array(30).fill(`t${steady.end + 5000}`);
+    return [...steady.events, ...storm, `q${steady.end + 6000}`, ...atOnce, `t${steady.end}`,
+      ...clockRun({ bpm: 128, beats: 4, from: steady.end + 19_531 }).events, `q${steady.end + 3_000_000}`];
+  })(),
+};
+
+describe('the page\'s MIDI clock estimator reads ticks as the native one does', () => {
+  let core;
+  let clockOutcomes;
+  let clockStates;
+  before(async () => {
+    core = await loadNotravoCore(wasmBytes);
+    ({ clockOutcomes, clockStates } = await import(pathToFileURL(join(webDir, 'texts.js'))));
+  });
+
+  test('event by event, over seeded runs', () => {
+    const names = Object.keys(clockRuns);
+    const native = askNative(names.map((name) => `K ${clockRuns[name].join(' ')}`));
+    names.forEach((name, n) => {
+      const clock = core.createClockTempo();
+      const shown = () => clock.bpmText() ?? '-';
+      const page = clockRuns[name].map((event) => {
+        if (event === 'start' || event === 'stop' || event === 'continue') {
+          clock[event]();
+          return shown();
+        }
+        const ms = Number(event.slice(1)) / 1000;
+        if (event[0] === 'q') return String(clockStates.indexOf(clock.state(ms)));
+        return `${clockOutcomes.indexOf(clock.tick(ms))}:${shown()}`;
+      });
+      clock.dispose();
+      const expected = native[n].split(' ');
+      assert.equal(page.length, expected.length, name);
+      const differs = page.findIndex((answer, i) => answer !== expected[i]);
+      assert.equal(differs, -1, `${name}: event ${differs} (${clockRuns[name][differs]}) gives ` +
+        `${page[differs]} on the page, ${expected[differs]} natively`);
+      // The runs must reach the cases they are named for, not only agree.
+      assert.ok(expected.some((answer) => /:\d+\.\d\d$/.test(answer)), `${name}: no tempo shown`);
+    });
+  });
+});
+
 describe('texts.js, the window\'s texts for the page', () => {
   test('the 27 notes fill the 3 by 9 grid column by column, in table order', async () => {
     const texts = await import(pathToFileURL(join(webDir, 'texts.js')));
