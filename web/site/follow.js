@@ -28,6 +28,9 @@ export function bindFollow({ button, select, line }, core, write) {
   let described = '';
   let timer = 0;
 
+  // The sentence that ends a message when following ends or falters.
+  const held = () => (written === null ? '' : ` The tempo stays at ${written}.`);
+
   const say = (text) => {
     if (line.textContent !== text) line.textContent = text;
   };
@@ -38,19 +41,18 @@ export function bindFollow({ button, select, line }, core, write) {
     if (`${state} ${written}` === described) return;
     described = `${state} ${written}`;
     const name = quoted(input);
-    const held = written === null ? '' : ` The tempo stays at ${written}.`;
     switch (state) {
       case 'following':
         say(`Following the MIDI clock from ${name}.`);
         break;
       case 'stopped':
-        say(`The clock from ${name} stopped.${held}`);
+        say(`The clock from ${name} stopped.${held()}`);
         break;
       case 'silent':
-        say(`No clock is arriving from ${name}.${held}`);
+        say(`No clock is arriving from ${name}.${held()}`);
         break;
       case 'outOfRange':
-        say(`The clock from ${name} gives no usable tempo.${held}`);
+        say(`The clock from ${name} gives no usable tempo.${held()}`);
         break;
       default:
         say(`Waiting for a MIDI clock from ${name}.`);
@@ -131,9 +133,8 @@ export function bindFollow({ button, select, line }, core, write) {
       list();
       if (input && input.state === 'disconnected') {
         const name = quoted(input);
-        const held = written === null ? '' : ` The tempo stays at ${written}.`;
-        stop();
-        say(`${name} was disconnected.${held}`);
+            stop();
+        say(`${name} was disconnected.${held()}`);
       }
     };
     list();
@@ -142,9 +143,8 @@ export function bindFollow({ button, select, line }, core, write) {
 
   button.addEventListener('click', async () => {
     if (input) {
-      const held = written === null ? '' : ` The tempo stays at ${written}.`;
-      stop();
-      say(`Not following.${held}`);
+        stop();
+      say(`Not following.${held()}`);
       return;
     }
     if (!access && !(await requestAccess())) return;

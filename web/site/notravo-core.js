@@ -77,6 +77,24 @@ async function instantiate(source, imports) {
  * Loads the core. source: the .wasm's URL (a URL or string, fetched), its
  * bytes (ArrayBuffer, typed array, Node Buffer) or a compiled WebAssembly.Module.
  */
+// An object the module made for one script object: live() gives its address
+// and throws once it is disposed; dispose() frees it once (true the first
+// time) and does nothing after.
+function owned(address, destroy, what) {
+  return {
+    live() {
+      if (!address) throw new Error(`notravo-core: the ${what} was disposed`);
+      return address;
+    },
+    dispose() {
+      if (!address) return false;
+      destroy(address);
+      address = 0;
+      return true;
+    },
+  };
+}
+
 export async function loadNotravoCore(source) {
   const boxes = new Map();  // the filters' boxes by the number the module knows them by
   let nextBoxId = 1;
@@ -214,84 +232,65 @@ export async function loadNotravoCore(source) {
     createTempoFilter(box) {
       const id = nextBoxId++;
       boxes.set(id, { box, pendingText: null });
-      let filter = wasm.notravo_tempo_filter_create(id);
-      const live = () => {
-        if (!filter) throw new Error('notravo-core: the tempo filter was disposed');
-        return filter;
-      };
+      const filter = owned(wasm.notravo_tempo_filter_create(id), wasm.notravo_tempo_filter_destroy, 'tempo filter');
       return Object.freeze({
         onChar(code) {
-          wasm.notravo_tempo_filter_on_char(live(), code >>> 0);
+          wasm.notravo_tempo_filter_on_char(filter.live(), code >>> 0);
         },
         onUpdate() {
-          wasm.notravo_tempo_filter_on_update(live());
+          wasm.notravo_tempo_filter_on_update(filter.live());
         },
         dispose() {
-          if (!filter) return;
-          wasm.notravo_tempo_filter_destroy(filter);
-          filter = 0;
-          boxes.delete(id);
+          if (filter.dispose()) boxes.delete(id);
         },
       });
     },
 
     createTapTempo() {
-      let estimator = wasm.notravo_tap_create();
-      const live = () => {
-        if (!estimator) throw new Error('notravo-core: the tap estimator was disposed');
-        return estimator;
-      };
+      const estimator = owned(wasm.notravo_tap_create(), wasm.notravo_tap_destroy, 'tap estimator');
       return Object.freeze({
         tap(timeMs) {
-          const outcome = tapOutcomes[wasm.notravo_tap_tap(live(), Number(timeMs))];
-          const pointer = wasm.notravo_tap_bpm_text(estimator);
+          const outcome = tapOutcomes[wasm.notravo_tap_tap(estimator.live(), Number(timeMs))];
+          const pointer = wasm.notravo_tap_bpm_text(estimator.live());
           return {
             outcome,
             bpmText: pointer === 0 ? null : takeTextBlock(pointer).texts[0],
-            taps: wasm.notravo_tap_count(estimator),
+            taps: wasm.notravo_tap_count(estimator.live()),
           };
         },
         reset() {
-          wasm.notravo_tap_reset(live());
+          wasm.notravo_tap_reset(estimator.live());
         },
         dispose() {
-          if (!estimator) return;
-          wasm.notravo_tap_destroy(estimator);
-          estimator = 0;
+          estimator.dispose();
         },
       });
     },
 
     createClockTempo() {
-      let clock = wasm.notravo_clock_create();
-      const live = () => {
-        if (!clock) throw new Error('notravo-core: the clock estimator was disposed');
-        return clock;
-      };
+      const clock = owned(wasm.notravo_clock_create(), wasm.notravo_clock_destroy, 'clock estimator');
       return Object.freeze({
         tick(timeMs) {
-          return clockOutcomes[wasm.notravo_clock_tick(live(), Number(timeMs))];
+          return clockOutcomes[wasm.notravo_clock_tick(clock.live(), Number(timeMs))];
         },
         start() {
-          wasm.notravo_clock_start(live());
+          wasm.notravo_clock_start(clock.live());
         },
         continue() {
-          wasm.notravo_clock_continue(live());
+          wasm.notravo_clock_continue(clock.live());
         },
         stop() {
-          wasm.notravo_clock_stop(live());
+          wasm.notravo_clock_stop(clock.live());
         },
         state(nowMs) {
-          return clockStates[wasm.notravo_clock_state(live(), Number(nowMs))];
+          return clockStates[wasm.notravo_clock_state(clock.live(), Number(nowMs))];
         },
         bpmText() {
-          const pointer = wasm.notravo_clock_bpm_text(live());
+          const pointer = wasm.notravo_clock_bpm_text(clock.live());
           return pointer === 0 ? null : takeTextBlock(pointer).texts[0];
         },
         dispose() {
-          if (!clock) return;
-          wasm.notravo_clock_destroy(clock);
-          clock = 0;
+          clock.dispose();
         },
       });
     },

@@ -310,7 +310,7 @@ function clockRun({ bpm, beats, from = 1_000_000, jitterUs = 0, lose = 0, bunch 
       if (bunch && i % 40 >= 40 - bunch) {
         held.push(time);
         if (i % 40 === 39) {
-          for (const _ of held) events.push(`t${time}`);
+          events.push(...held.map(() => `t${time}`));
           held = [];
         }
         continue;
