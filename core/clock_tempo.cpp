@@ -2,14 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/format_two_decimals.h"
-#include "core/line_fit.h"
 
 namespace notravo {
 namespace {
 
 constexpr double kSecondsPerMinute = 60.0;
+constexpr double kHundredths = 100.0;
+// A storm's ticks come closer than this share of a tick at kMaxBpm.
+constexpr double kStormShare = 0.9;
+// The fit's standard errors a tempo must lie outside the range by, at least
+// kSettledErrorBpm, before a clock with jitter is refused: a steady clock at
+// the edge of the range is followed, not flipped in and out by its jitter.
+constexpr double kOutOfRangeErrors = 4.0;
+
+// Two texts of positive numbers with two decimals, in the order of the numbers.
+bool TextBefore(const std::string& a, const std::string& b) {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
 
 }  // namespace
 
@@ -17,123 +29,95 @@ bool IsFollowableBpm(double bpm) {
   return bpm >= kMinFollowedBpm && bpm <= kMaxFollowedBpm;  // false for not-a-number too
 }
 
-double ClockTempo::BpmOf(double slopeFrames) const {
-  return m_dSampleRate * kSecondsPerMinute / (static_cast<double>(kTicksPerBeat) * slopeFrames);
+ClockTempo::ClockTempo(double sampleRate)
+    : m_dSampleRate(sampleRate),
+      m_dStormFrames(kStormShare * sampleRate * kSecondsPerMinute /
+                     (static_cast<double>(kTicksPerBeat) * kMaxBpm)) {}
+
+double ClockTempo::SecondsOf(std::int64_t frame) const {
+  return static_cast<double>(frame - m_aFrames[0]) / m_dSampleRate;
 }
 
-double ClockTempo::TimeAt(std::size_t index) const {
-  return static_cast<double>(m_aFrames[(m_nFirst + index) % kWindow] - m_aFrames[m_nFirst]);
+double ClockTempo::BpmOfSlopeSeconds(double slope) const {
+  return kSecondsPerMinute / (static_cast<double>(kTicksPerBeat) * slope);
 }
 
-double ClockTempo::NumberAt(std::size_t index) const {
-  return static_cast<double>(m_aNumbers[(m_nFirst + index) % kWindow] - m_aNumbers[m_nFirst]);
+double ClockTempo::ResidualSeconds(std::int64_t frame, std::int64_t number) const {
+  return m_line.Residual(
+      {.x = static_cast<double>(number - m_aNumbers[0]), .seconds = SecondsOf(frame)});
 }
 
-PointFit ClockTempo::Fit(std::size_t first, std::size_t n) const {
-  return FitPoints(
-      n, [this, first](std::size_t i) { return NumberAt(first + i); },
-      [this, first](std::size_t i) { return TimeAt(first + i); });
-}
-
-// The root-mean-square distance of n kept ticks from first on from their
-// fitted line: the clock's own scatter (jitter, and the rounding to whole
-// frames).
-double ClockTempo::Scatter(std::size_t first, std::size_t n, const PointFit& fit) const {
-  if (n < 3) return 0.0;
-  double sumSquares = 0.0;
-  for (std::size_t i = first; i < first + n; ++i) {
-    const double residual =
-        TimeAt(i) - TimeAt(first) -
-        (fit.dMeanTime + fit.dSlope * (NumberAt(i) - NumberAt(first) - fit.dMeanX));
-    sumSquares += residual * residual;
+// The grid narrowed by the pairs the tick at frame, numbered number, makes
+// with every kept tick: |df - dx * s| <= 1 frame.
+void ClockTempo::NarrowGrid(std::int64_t frame, std::int64_t number, Ratio& low,
+                            Ratio& high) const {
+  for (std::size_t i = 0; i < m_nCount; ++i) {
+    const std::int64_t dx = number - m_aNumbers[i];
+    const std::int64_t df = frame - m_aFrames[i];
+    if (dx <= 0) continue;
+    if (low.den == 0 || (df - 1) * low.den > low.num * dx) low = {.num = df - 1, .den = dx};
+    if (high.den == 0 || (df + 1) * high.den < high.num * dx) high = {.num = df + 1, .den = dx};
   }
-  return std::sqrt(sumSquares / (static_cast<double>(n) - 2.0));
 }
 
-// The scatter again, from the median distance rather than the mean square:
-// a bunch of late ticks in the window (a busy machine) would inflate the
-// mean square and with it the threshold that is to catch such ticks.
-double ClockTempo::RobustScatter(std::size_t first, std::size_t n, const PointFit& fit) const {
-  if (n < 3) return 0.0;
-  std::array<double, kWindow> distances{};
-  for (std::size_t i = 0; i < n; ++i) {
-    distances[i] = std::abs(
-        TimeAt(first + i) - TimeAt(first) -
-        (fit.dMeanTime + fit.dSlope * (NumberAt(first + i) - NumberAt(first) - fit.dMeanX)));
+bool ClockTempo::OnGrid(std::int64_t frame, std::int64_t number) const {
+  Ratio low = m_gridLow;
+  Ratio high = m_gridHigh;
+  NarrowGrid(frame, number, low, high);
+  return low.den == 0 || high.den == 0 || low.num * high.den <= high.num * low.den;
+}
+
+void ClockTempo::RebuildGrid() {
+  m_gridLow = {};
+  m_gridHigh = {};
+  const std::size_t count = m_nCount;
+  for (std::size_t j = 1; j < count; ++j) {
+    m_nCount = j;  // pairs with the ticks before j
+    NarrowGrid(m_aFrames[j], m_aNumbers[j], m_gridLow, m_gridHigh);
   }
-  const auto middle = distances.begin() + static_cast<std::ptrdiff_t>(n / 2);
-  std::nth_element(distances.begin(), middle, distances.begin() + static_cast<std::ptrdiff_t>(n));
-  constexpr double kNormalMadToSigma = 1.4826;  // median |x| of a normal distribution, in sigmas
-  return kNormalMadToSigma * *middle;
+  m_nCount = count;
+  m_bOnGrid = m_gridLow.den == 0 || m_gridHigh.den == 0 ||
+              m_gridLow.num * m_gridHigh.den <= m_gridHigh.num * m_gridLow.den;
 }
 
-// The fit of n kept ticks from first on without the ticks a busy machine
-// delivered late: such ticks only ever come after their places, so ticks
-// more than three robust scatters late (or six early) are left out and the
-// rest fitted again, twice. Times and numbers stay relative to tick first.
-ClockTempo::Trimmed ClockTempo::TrimmedFit(std::size_t first, std::size_t n) const {
-  Trimmed trimmed{.fit = Fit(first, n), .dScatter = RobustScatter(first, n, Fit(first, n))};
-  if (n < kMinTicks) return trimmed;
-  std::array<std::size_t, kWindow> kept{};
-  std::array<double, kWindow> residuals{};
-  const auto residualOf = [this, first](const PointFit& fit, std::size_t i) {
-    return TimeAt(i) - TimeAt(first) -
-           (fit.dMeanTime + fit.dSlope * (NumberAt(i) - NumberAt(first) - fit.dMeanX));
-  };
-  // Round 0 fits the earlier half alone (late ticks are never early), which
-  // finds the grid even where a bunch of late ticks is most of the window;
-  // rounds 1 and 2 keep every tick within the limit of that grid.
-  for (int round = 0; round < 3; ++round) {
-    for (std::size_t i = 0; i < n; ++i) residuals[i] = residualOf(trimmed.fit, first + i);
-    std::array<double, kWindow> sorted = residuals;
-    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(n / 2);
-    std::nth_element(sorted.begin(), middle, sorted.begin() + static_cast<std::ptrdiff_t>(n));
-    const double medianResidual = *middle;
-    for (std::size_t i = 0; i < n; ++i) sorted[i] = std::abs(residuals[i] - medianResidual);
-    std::nth_element(sorted.begin(), middle, sorted.begin() + static_cast<std::ptrdiff_t>(n));
-    const double scatter = 1.4826 * *middle;
-    const double limit = std::max(kMinDeviationFrames, 3.0 * scatter);
-    std::size_t m = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      const bool keep = round == 0 ? residuals[i] <= medianResidual
-                                   : residuals[i] <= limit && residuals[i] >= -2.0 * limit;
-      if (keep) kept[m++] = first + i;
+// Whether the clock of the tempo hundredths / 100 is on the grid: its tick,
+// 250 * rate / hundredths frames, lies within the bounds (exact while the
+// products stay below 2^53, which they do for any window of ticks).
+bool ClockTempo::TwoDecimalAllowed(std::int64_t hundredths) const {
+  if (hundredths <= 0) return false;
+  const double k = static_cast<double>(hundredths);
+  const double tick = kSecondsPerMinute * kHundredths / static_cast<double>(kTicksPerBeat) *
+                      m_dSampleRate;  // times the tick length in frames, k * s
+  return static_cast<double>(m_gridLow.num) * k <= tick * static_cast<double>(m_gridLow.den) &&
+         tick * static_cast<double>(m_gridHigh.den) <= static_cast<double>(m_gridHigh.num) * k;
+}
+
+// The one text the grid's tempos allow, with the value it stands for.
+std::optional<std::string> ClockTempo::GridText(double lowBpm, double highBpm,
+                                                double& value) const {
+  if (!std::isfinite(highBpm)) return std::nullopt;
+  const auto first = static_cast<std::int64_t>(std::floor(lowBpm * kHundredths)) - 1;
+  const auto last = static_cast<std::int64_t>(std::ceil(highBpm * kHundredths)) + 1;
+  constexpr std::int64_t kFewest = 6;  // wider holds two two-decimal tempos at least
+  if (last - first <= kFewest) {
+    std::optional<std::int64_t> allowed;
+    int count = 0;
+    for (std::int64_t k = first; k <= last; ++k) {
+      if (TwoDecimalAllowed(k)) {
+        allowed = k;
+        ++count;
+      }
     }
-    if (m < kMinTicks / 2) break;
-    if (round > 0 && m == n) {  // no tick late: the plain fit of them all
-      trimmed = {.fit = Fit(first, n), .dScatter = scatter, .dRmsScatter = -1.0};
-      break;
+    if (count == 1) {
+      value = static_cast<double>(*allowed) / kHundredths;
+      return FormatTwoDecimals(value);
     }
-    PointFit fit = FitPoints(
-        m, [this, &kept](std::size_t i) { return NumberAt(kept[i]); },
-        [this, &kept](std::size_t i) { return TimeAt(kept[i]); });
-    if (!(fit.dSquaresX > 0.0)) break;
-    fit.dMeanX += NumberAt(kept[0]) - NumberAt(first);
-    fit.dMeanTime += TimeAt(kept[0]) - TimeAt(first);
-    double sumSquares = 0.0;
-    for (std::size_t i = 0; i < m; ++i) {
-      const double residual = residualOf(fit, kept[i]);
-      sumSquares += residual * residual;
-    }
-    trimmed.fit = fit;
-    trimmed.dScatter = scatter;
-    trimmed.dRmsScatter = m > 2 ? std::sqrt(sumSquares / (static_cast<double>(m) - 2.0)) : 0.0;
+    if (count > 1) return std::nullopt;
   }
-  return trimmed;
-}
-
-// Where the tick at frame, with that number, lies against the fit of the
-// kept ticks before those already off it.
-ClockTempo::Deviation ClockTempo::Deviate(std::int64_t frame, std::int64_t number) const {
-  const std::size_t nBase = m_nCount - m_nStreak;
-  if (nBase < kMinTicks) return {};
-  const Trimmed trimmed = TrimmedFit(0, nBase);
-  const PointFit& fit = trimmed.fit;
-  const double x = static_cast<double>(number - m_aNumbers[m_nFirst]);
-  const double expected = fit.dMeanTime + fit.dSlope * (x - fit.dMeanX);
-  const double residual = static_cast<double>(frame - m_aFrames[m_nFirst]) - expected;
-  const double threshold = std::max(kMinDeviationFrames, 4.0 * trimmed.dScatter);
-  return {.bOff = std::abs(residual) > threshold, .bLate = residual > 0.0, .dThreshold = threshold};
+  std::string low = FormatTwoDecimals(lowBpm);
+  if (low != FormatTwoDecimals(highBpm)) return std::nullopt;
+  value = (lowBpm + highBpm) / 2.0;
+  return low;
 }
 
 // Before there is a fit to number ticks by, the median interval so far is
@@ -144,10 +128,7 @@ ClockTempo::Deviation ClockTempo::Deviate(std::int64_t frame, std::int64_t numbe
 void ClockTempo::NumberFirstTicks() {
   std::array<std::int64_t, kMinTicks> intervals{};
   const std::size_t n = m_nCount - 1;
-  for (std::size_t i = 1; i < m_nCount; ++i) {
-    intervals[i - 1] =
-        m_aFrames[(m_nFirst + i) % kWindow] - m_aFrames[(m_nFirst + i - 1) % kWindow];
-  }
+  for (std::size_t i = 1; i < m_nCount; ++i) intervals[i - 1] = m_aFrames[i] - m_aFrames[i - 1];
   std::array<std::int64_t, kMinTicks> sorted = intervals;
   std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(n / 2),
                    sorted.begin() + static_cast<std::ptrdiff_t>(n));
@@ -160,145 +141,259 @@ void ClockTempo::NumberFirstTicks() {
     const double ticks = ratio >= 1.75 && !lateBunchFollows
                              ? std::min(std::round(ratio), static_cast<double>(kMaxLostTicks + 1))
                              : 1.0;
-    m_aNumbers[(m_nFirst + i) % kWindow] =
-        m_aNumbers[(m_nFirst + i - 1) % kWindow] + static_cast<std::int64_t>(ticks);
+    m_aNumbers[i] = m_aNumbers[i - 1] + static_cast<std::int64_t>(ticks);
   }
+}
+
+void ClockTempo::BeginRun(std::int64_t frame) {
+  m_bNewRun = false;
+  m_bOutOfRange = false;
+  m_bStorm = false;
+  m_bStormRefused = false;
+  m_bAfterStorm = false;
+  m_bLatestSkipped = false;
+  m_bFitted = false;
+  m_bOnGrid = true;
+  m_gridLow = {};
+  m_gridHigh = {};
+  m_nOffGrid = 0;
+  m_nCount = 1;
+  m_nStreak = 0;
+  m_aFrames[0] = frame;
+  m_aNumbers[0] = 0;
+  m_estimateBpm.reset();
 }
 
 void ClockTempo::Keep(std::int64_t frame, std::int64_t number) {
   if (m_nCount == kWindow) {
-    m_nFirst = (m_nFirst + 1) % kWindow;
+    std::copy(m_aFrames.begin() + 1, m_aFrames.end(), m_aFrames.begin());
+    std::copy(m_aNumbers.begin() + 1, m_aNumbers.end(), m_aNumbers.begin());
     --m_nCount;
   }
-  m_aFrames[(m_nFirst + m_nCount) % kWindow] = frame;
-  m_aNumbers[(m_nFirst + m_nCount) % kWindow] = number;
+  if (m_bOnGrid) {
+    NarrowGrid(frame, number, m_gridLow, m_gridHigh);
+    m_bOnGrid = m_gridLow.num * m_gridHigh.den <= m_gridHigh.num * m_gridLow.den;
+  }
+  m_aFrames[m_nCount] = frame;
+  m_aNumbers[m_nCount] = number;
   ++m_nCount;
 }
 
-// The ticks off the fit were late or early deliveries (a busy machine), not
-// a new tempo: out of the fit with them.
-void ClockTempo::DropStreak() {
-  m_nCount -= m_nStreak;
+void ClockTempo::EnterStorm() {
+  m_bStorm = true;
+  m_bStormRefused = true;
   m_nStreak = 0;
+  m_nPaced = 0;
+}
+
+// An off tick waits beside the fit; kChangeTicks of them on one side are
+// judged together, once, in time proportional to their number.
+void ClockTempo::Wait(std::int64_t frame, std::int64_t number, bool late) {
+  if (m_nStreak > 0 && late != m_bStreakLate) m_nStreak = 0;
+  m_bStreakLate = late;
+  m_aStreakFrames[m_nStreak] = frame;
+  m_aStreakNumbers[m_nStreak] = number;
+  if (++m_nStreak < kChangeTicks) return;
+
+  std::array<LinePoint, kChangeTicks> points{};
+  for (std::size_t i = 0; i < kChangeTicks; ++i) {
+    // Ticks that came one after another, numbered so.
+    points[i] = {
+        .x = static_cast<double>(i),
+        .seconds = static_cast<double>(m_aStreakFrames[i] - m_aStreakFrames[0]) / m_dSampleRate};
+  }
+  const Line own = FitPoints(points);
+  const double ownBpm =
+      own.dSlope > 0.0 ? BpmOfSlopeSeconds(own.dSlope) : std::numeric_limits<double>::infinity();
+  m_nStreak = 0;
+  if (RmsScatter(points, own) <= m_dThresholdSeconds && ownBpm >= kMinBpm && ownBpm <= kMaxBpm) {
+    // A new tempo lies on a line of its own as tightly as the old one did:
+    // the run goes on from these ticks alone (the interval that leads into
+    // them may be part old tempo, part new, or a gap after a storm).
+    for (std::size_t i = 0; i < kChangeTicks; ++i) {
+      m_aFrames[i] = m_aStreakFrames[i];
+      m_aNumbers[i] = static_cast<std::int64_t>(i);
+    }
+    m_nCount = kChangeTicks;
+    m_bLatestSkipped = false;
+    m_bStormRefused = false;
+    m_nOffGrid = 0;
+    RebuildGrid();
+    Refit();
+  } else if (ownBpm > kMaxBpm) {
+    EnterStorm();  // a storm, or a bunch at one frame: refused in words
+  }
 }
 
 ClockOutcome ClockTempo::Tick(std::int64_t frame) {
   if (m_latestFrame && frame < *m_latestFrame) return ClockOutcome::Refused;
-  const bool silenceBefore = m_latestFrame && static_cast<double>(frame - *m_latestFrame) >
-                                                  kSilenceSeconds * m_dSampleRate;
+  const double interval = m_latestFrame ? static_cast<double>(frame - *m_latestFrame) : 0.0;
+  const bool silenceBefore = m_latestFrame && interval > kSilenceSeconds * m_dSampleRate;
   m_latestFrame = frame;
+  m_dTokens = std::min(kBurstTicks, m_dTokens + kStormShare * interval / m_dStormFrames);
 
   if (m_bNewRun || silenceBefore || m_nCount == 0) {
-    m_bNewRun = false;
-    m_bOutOfRange = false;
-    m_bBurstRefused = false;
-    m_bLatestSkipped = false;
-    m_nFirst = 0;
-    m_nCount = 1;
-    m_nStreak = 0;
-    m_aFrames[0] = frame;
-    m_aNumbers[0] = 0;
-    m_estimateBpm.reset();
+    BeginRun(frame);
+    m_dTokens = std::max(0.0, m_dTokens - 1.0);
     return ClockOutcome::StartedRun;
   }
+  if (m_bStorm) {
+    m_nPaced = interval >= m_dStormFrames ? m_nPaced + 1 : 0;
+    if (m_nPaced < kPacedTicks) return ClockOutcome::Refused;
+    m_bStorm = false;
+    m_bAfterStorm = true;
+  }
+  if (m_dTokens < 1.0) {
+    EnterStorm();
+    return ClockOutcome::Refused;
+  }
+  m_dTokens -= 1.0;
 
-  const std::size_t latest = (m_nFirst + m_nCount - 1) % kWindow;
-  std::int64_t number = m_aNumbers[latest] + 1;
-  if (m_estimateBpm && m_nCount >= kMinTicks && m_nStreak == 0 && !m_bLatestSkipped) {
+  const std::size_t last = m_nCount - 1;
+  const std::int64_t latestNumber =
+      m_nStreak > 0 ? m_aStreakNumbers[m_nStreak - 1] : m_aNumbers[last];
+  std::int64_t number = latestNumber + 1;
+  if (!m_bFitted) {  // the run's first ticks are kept as they come
+    Keep(frame, number);
+    if (m_nCount <= kMinTicks) {
+      NumberFirstTicks();
+      RebuildGrid();
+    }
+    Refit();
+    return ClockOutcome::Accepted;
+  }
+
+  const auto onFit = [this](std::int64_t f, std::int64_t n) {
+    return std::abs(ResidualSeconds(f, n)) <= m_dThresholdSeconds && (!m_bOnGrid || OnGrid(f, n));
+  };
+  if (m_nStreak == 0 && (!m_bLatestSkipped || m_bAfterStorm)) {
     // Lost ticks: the gap is k tick lengths and the tick lies on the fit at
     // that place (a late tick, off the fit wherever it is put, stays late).
-    const double ticks =
-        std::round(static_cast<double>(frame - m_aFrames[latest]) / m_dSlopeFrames);
-    if (ticks >= 2.0 && ticks <= static_cast<double>(kMaxLostTicks + 1) &&
-        !Deviate(frame, m_aNumbers[latest] + static_cast<std::int64_t>(ticks)).bOff) {
-      number = m_aNumbers[latest] + static_cast<std::int64_t>(ticks);
+    const double ticks = std::round(static_cast<double>(frame - m_aFrames[last]) / m_dSlopeFrames);
+    const double most = m_bAfterStorm
+                            ? static_cast<double>(std::numeric_limits<std::int32_t>::max())
+                            : static_cast<double>(kMaxLostTicks + 1);
+    if (ticks >= 2.0 && ticks <= most &&
+        onFit(frame, m_aNumbers[last] + static_cast<std::int64_t>(ticks))) {
+      number = m_aNumbers[last] + static_cast<std::int64_t>(ticks);
     }
   }
-  m_bLatestSkipped = number > m_aNumbers[latest] + 1;
+  m_bAfterStorm = false;
+  m_bLatestSkipped = number > latestNumber + 1;
 
-  const Deviation deviation = Deviate(frame, number);
-  if (!deviation.bOff) {
-    m_bBurstRefused = false;
-    if (m_nStreak > 0) DropStreak();
-    Keep(frame, number);
-  } else {
-    if (m_nStreak > 0 && deviation.bLate != m_bStreakLate) DropStreak();
-    m_bStreakLate = deviation.bLate;
-    Keep(frame, number);
-    ++m_nStreak;
-    if (m_nStreak >= kChangeTicks) {
-      // A new tempo lies on a line of its own as tightly as the old one did;
-      // ticks held up by a busy machine come in bunches that do not.
-      const std::size_t first = m_nCount - m_nStreak;
-      const PointFit own = Fit(first, m_nStreak);
-      const double ownBpm = own.dSlope > 0.0 ? BpmOf(own.dSlope) : kMaxBpm * 2.0;
-      if (Scatter(first, m_nStreak, own) <= deviation.dThreshold && ownBpm >= kMinBpm &&
-          ownBpm <= kMaxBpm) {
-        // Keep the streak alone: the interval that leads into it may be
-        // part old tempo, part new (or a gap after a storm). Its ticks came
-        // one after another, so they are numbered so.
-        m_nFirst = (m_nFirst + first) % kWindow;
-        m_nCount = m_nStreak;
-        for (std::size_t i = 1; i < m_nCount; ++i) {
-          m_aNumbers[(m_nFirst + i) % kWindow] =
-              m_aNumbers[m_nFirst] + static_cast<std::int64_t>(i);
-        }
-        m_nStreak = 0;
-      } else {
-        DropStreak();
-        // A storm (or a bunch at one frame) is refused in words; the next
-        // tick back on the fit clears it.
-        if (ownBpm > kMaxBpm) m_bBurstRefused = true;
-      }
+  const double residual = ResidualSeconds(frame, number);
+  bool off = std::abs(residual) > m_dThresholdSeconds;
+  if (!off && m_bOnGrid && !OnGrid(frame, number)) {
+    // Within the clock's scatter but off its grid: a stray, unless ticks
+    // keep doing so (jitter began), which leaves the grid to the scatter.
+    if (++m_nOffGrid >= kChangeTicks) {
+      m_bOnGrid = false;
+    } else {
+      off = true;
     }
   }
-  if (m_nCount <= kMinTicks) NumberFirstTicks();
-  Refit();
-  return ClockOutcome::Accepted;
+  if (!off) {
+    m_nStreak = 0;  // the ticks that waited were late or early deliveries
+    m_bStormRefused = false;
+    Keep(frame, number);
+    Refit();
+    return ClockOutcome::Accepted;
+  }
+  Wait(frame, number, residual > 0.0);
+  return m_bStorm ? ClockOutcome::Refused : ClockOutcome::Accepted;
 }
 
 void ClockTempo::Refit() {
-  const Trimmed trimmed = TrimmedFit(0, m_nCount);
-  const PointFit& fit = trimmed.fit;
-  if (!(fit.dSlope > 0.0)) {
-    m_estimateBpm.reset();  // ticks all at one frame: no tempo, or an infinite one
-    m_bOutOfRange = true;
+  std::array<LinePoint, kWindow> points{};
+  for (std::size_t i = 0; i < m_nCount; ++i) {
+    points[i] = {.x = static_cast<double>(m_aNumbers[i] - m_aNumbers[0]),
+                 .seconds = SecondsOf(m_aFrames[i])};
+  }
+  const std::span<const LinePoint> kept(points.data(), m_nCount);
+  if (m_nCount < 2 || m_aNumbers[m_nCount - 1] == m_aNumbers[0]) {
+    m_bFitted = false;
+    m_estimateBpm.reset();
     return;
   }
-  const double bpm = BpmOf(fit.dSlope);
+  const RobustLine robust = FitRobust(kept, kMinDeviationSeconds);
+  const Line& line = robust.line;
+  if (!(line.dSlope > 0.0)) {
+    m_bFitted = false;
+    m_estimateBpm.reset();  // ticks all at one frame: no tempo, or an infinite one
+    if (m_nCount >= kMinTicks) m_bOutOfRange = true;
+    return;
+  }
+  m_line = line;
+  m_dSlopeFrames = line.dSlope * m_dSampleRate;
+  m_dThresholdSeconds = std::max(kMinDeviationSeconds, 4.0 * robust.dScatter);
+  m_bFitted = m_nCount >= kMinTicks;
+  const double bpm = BpmOfSlopeSeconds(line.dSlope);
   m_estimateBpm = bpm;
-  m_dSlopeFrames = fit.dSlope;
-  const double scatter =
-      trimmed.dRmsScatter >= 0.0 ? trimmed.dRmsScatter : Scatter(0, m_nCount, fit);
-  m_dStandardErrorBpm = bpm * scatter / std::sqrt(fit.dSquaresX) / fit.dSlope;
-  // Ticks off the fit that are not yet kChangeTicks in a row may be a stray
-  // burst rather than a new tempo: the shown tempo waits for them to decide.
-  if (m_nCount < kMinTicks || m_nStreak > 0) return;
+  m_dStandardErrorBpm = bpm * robust.dRmsScatter / std::sqrt(line.dSquaresX) / line.dSlope;
+  if (m_nCount >= kMinTicks) Show(bpm);
+}
+
+void ClockTempo::ShowText(std::string text, double value) {
+  m_shownBpm = value;
+  m_strText = std::move(text);
+}
+
+void ClockTempo::Show(double estimate) {
+  if (m_bOnGrid && m_gridLow.den != 0 && m_gridHigh.den != 0) {
+    const double scale = m_dSampleRate * kSecondsPerMinute / static_cast<double>(kTicksPerBeat);
+    const double lowBpm =
+        scale * static_cast<double>(m_gridHigh.den) / static_cast<double>(m_gridHigh.num);
+    const double highBpm = m_gridLow.num > 0 ? scale * static_cast<double>(m_gridLow.den) /
+                                                   static_cast<double>(m_gridLow.num)
+                                             : std::numeric_limits<double>::infinity();
+    m_bOutOfRange = lowBpm > kMaxBpm || highBpm < kMinBpm;
+    if (m_bOutOfRange) return;
+    double value = 0.0;
+    if (auto text = GridText(lowBpm, highBpm, value); text && IsFollowableBpm(value)) {
+      if (*text != m_strText) ShowText(std::move(*text), value);
+      return;
+    }
+    if (!m_strText.empty() && !TextBefore(m_strText, FormatTwoDecimals(lowBpm)) &&
+        (!std::isfinite(highBpm) || !TextBefore(FormatTwoDecimals(highBpm), m_strText))) {
+      return;  // some tempo the ticks allow writes the shown text
+    }
+    if (m_nCount < kWindow) return;
+    const double clamped =
+        std::clamp(estimate, std::max(lowBpm, kMinBpm), std::min(highBpm, kMaxBpm));
+    if (std::string text = FormatTwoDecimals(clamped); text != m_strText) {
+      ShowText(std::move(text), clamped);
+    }
+    return;
+  }
+
   // A first few ticks that scatter (jitter, a busy machine) give no figure
   // worth showing yet; a change is shown once it stands four standard errors
   // clear of the shown tempo; four beats of ticks show whatever they give.
   const double settled =
-      std::max(kSettledErrorBpm, m_shownBpm ? std::abs(bpm - *m_shownBpm) / 4.0 : 0.0);
+      std::max(kSettledErrorBpm, m_shownBpm ? std::abs(estimate - *m_shownBpm) / 4.0 : 0.0);
   if (m_dStandardErrorBpm > settled && m_nCount < kSettledTicks) return;
-  m_bOutOfRange = !(bpm >= kMinBpm && bpm <= kMaxBpm);
+  const double outside = std::max(kSettledErrorBpm, kOutOfRangeErrors * m_dStandardErrorBpm);
+  m_bOutOfRange = estimate > kMaxBpm + outside || estimate < kMinBpm - outside;
   if (m_bOutOfRange) return;
-
   const double margin = std::max(kHysteresisBpm, 2.0 * m_dStandardErrorBpm);
-  if (m_shownBpm && !(std::abs(bpm - *m_shownBpm) > margin)) return;
-  std::string text = FormatTwoDecimals(bpm);
-  if (m_shownBpm && text == m_strText) return;
-  m_shownBpm = bpm;
-  m_strText = std::move(text);
+  if (m_shownBpm && !(std::abs(estimate - *m_shownBpm) > margin)) return;
+  const double clamped = std::clamp(estimate, kMinBpm, kMaxBpm);
+  std::string text = FormatTwoDecimals(clamped);
+  if (text == m_strText) return;
+  ShowText(std::move(text), clamped);
 }
 
 ClockState ClockTempo::State(std::int64_t now) const {
   if (m_bStopped) return ClockState::Stopped;
+  if (m_bNewRun) return ClockState::Waiting;  // Start, Continue or Lost: a run is awaited
   if (m_latestFrame &&
       static_cast<double>(now - *m_latestFrame) > kSilenceSeconds * m_dSampleRate) {
     return ClockState::Silent;
   }
-  if ((m_bOutOfRange || m_bBurstRefused) && !m_bNewRun) return ClockState::OutOfRange;
-  if (m_bNewRun || m_nCount < kMinTicks || !m_shownBpm) return ClockState::Waiting;
+  if (m_bStorm || m_bStormRefused) return ClockState::OutOfRange;
+  if (m_nCount < kMinTicks) return ClockState::Waiting;
+  if (m_bOutOfRange) return ClockState::OutOfRange;
+  if (!m_shownBpm) return ClockState::Waiting;
   return ClockState::Following;
 }
 

@@ -4,54 +4,78 @@
 // The caller stamps each message with the frame at which it arrived (a 64-bit
 // count that never wraps) and passes the current frame when it asks for the
 // state; this class reads no clock itself, so the same ticks always give the
-// same figures on every target.
+// same figures on every target. The line through the ticks and every
+// threshold on it are in seconds (core/line_fit.h), so a clock read in JACK
+// frames and one read in the page's microseconds are judged alike; only the
+// whole-frame rounding below is counted in frames.
 //
 // Contract:
 // - Tick(frame): a frame before the latest tick is Refused and changes nothing
 //   (clocks do not run backwards); two ticks at one frame are both counted, as
 //   a driver that stamps a whole period at its start delivers them.
 // - The ticks of a run are numbered 0, 1, 2, ...; the tick length is the
-//   least-squares slope of frame against tick number over the last kWindow
-//   ticks (eight beats), and the tempo is rate * 60 / (24 * slope). Frames land
-//   on whole samples, which a fit over many ticks averages out: at 48000 Hz a
-//   tick at 128 BPM is 937.5 frames, sent as 937 and 938 in turn.
+//   robust least-squares slope of time against tick number over the last
+//   kWindow ticks kept (eight beats), and the tempo is 60 / (24 * slope).
 // - Lost ticks keep their places. Over a run's first kMinTicks ticks, each
 //   interval counts as a whole number of the median one. After that, a gap
-//   of k tick lengths (k from 2 to kMaxLostTicks + 1) after a tick that came
-//   in its place numbers the tick k on, if that puts it on the fit. A second
-//   such gap in a row is taken at face value, so a clock that really halves
-//   its tempo is followed as a change, not read as losing every other tick.
+//   of k tick lengths (k from 2 to kMaxLostTicks + 1; any k after a storm)
+//   after a tick that came in its place numbers the tick k on, if that puts
+//   it on the fit. A second such gap in a row is taken at face value, so a
+//   clock that really halves its tempo is followed as a change.
 // - A tick more than kSilenceSeconds after the one before StartedRun, as does
 //   the first tick after Start, Continue or Lost: the earlier ticks are
-//   forgotten, the shown tempo stays until the new run has kMinTicks ticks.
-// - Each tick is compared with where the fit of the ticks before it puts it;
-//   "off" is further than four times the clock's own scatter (and than
-//   kMinDeviationFrames). While off ticks wait, the shown tempo stays:
+//   forgotten, the shown tempo stays until the new run can say.
+// - Each tick is judged against the fit of the kept ticks, kept from the last
+//   accepted tick, in constant time: "off" is further than four robust
+//   scatters of the clock (and than kMinDeviationSeconds), or, while every
+//   kept tick of the run lies on one whole-frame grid (below), off that grid.
+//   Off ticks wait beside the fit, never in it, and the shown tempo stays:
 //   - kChangeTicks off ticks in a row on one side that lie on a line of
-//     their own as tightly are a change of tempo: the ticks before them are
-//     dropped, so the estimate rests on the new tempo alone at once instead
-//     of blending the two for eight beats.
-//   - Off ticks followed by one back on the fit, or that do not lie on a line
-//     (ticks held up by a busy machine and delivered in a bunch), or whose
-//     line is no tempo (a storm), are dropped as late or early deliveries;
-//     a storm's are refused, and the state says OutOfRange until a tick
-//     lands on the fit again.
-//   "Scatter" here is robust (from the median distance), so that bunches
-//   in the window do not widen the threshold meant to catch them.
-// - A tempo is shown once the run has kMinTicks ticks and the estimate's
-//   standard error is at most kSettledErrorBpm (at once for exact ticks,
-//   later for scattered ones) or a quarter of its distance from the shown
-//   tempo, or once the run has kSettledTicks ticks.
-// - The shown text (FormatTwoDecimals of the estimate) changes only when the
-//   estimate has moved more than max(kHysteresisBpm, two standard errors of
-//   the estimate) from the estimate that wrote the shown text: a steady clock
-//   gives a steady number, and a jittered one does not flicker in its last
-//   digit.
-// - An estimate outside [kMinBpm, kMaxBpm] (a storm of ticks, ticks all at one
-//   frame) is refused: the shown tempo stays and the state says OutOfRange.
+//     their own as tightly, at a tempo, are a change of tempo: the ticks
+//     before them are dropped and the run goes on from them alone.
+//   - Off ticks followed by one back on the fit, or that lie on no line, are
+//     dropped whole as late or early deliveries (a busy machine).
+//   - Off ticks whose own line is faster than kMaxBpm, or more ticks than a
+//     clock at kMaxBpm can send (kBurstTicks ahead at most), are a storm: the
+//     ticks waiting are dropped, and every tick is Refused, in constant time,
+//     until kPacedTicks ticks in a row come at least 0.9 of a kMaxBpm tick
+//     apart; the state says OutOfRange until a tick lands on the fit again.
+//   - A clock whose ticks leave the grid within the ordinary scatter
+//     (jitter begins) is judged by the scatter alone once kChangeTicks
+//     such ticks came in its run.
+// - The first figure is the tempo. The ticks were stamped on whole frames,
+//   so a clock of tick length s (frames) gives ticks whose distances from
+//   n * s all lie within one frame of each other. The tick lengths for which
+//   that holds over the kept ticks of a run (every pair of them as each
+//   came) form an interval, the grid, and so do the tempos it allows. While
+//   the grid is not empty a text is shown, or changed, only when the tempos
+//   it allows hold exactly one two-decimal tempo (which is shown: a clock
+//   set to a two-decimal tempo shows exactly that, and nothing before it),
+//   or hold none and all write one text. A shown text that some allowed
+//   tempo writes stays. A clock faster than the grid can tell in kWindow
+//   ticks (above about 300 BPM) shows the fit's text, clamped into the
+//   grid, once the window is full.
+// - Ticks off every whole-frame grid (a clock with jitter) show a tempo once
+//   the run has kMinTicks ticks and the estimate's standard error is at most
+//   kSettledErrorBpm or a quarter of its distance from the shown tempo, or
+//   once the run has kSettledTicks ticks; the shown text then changes only
+//   when the estimate has moved more than max(kHysteresisBpm, two standard
+//   errors) from the estimate that wrote it.
+// - Nothing outside [kMinBpm, kMaxBpm] is ever shown. A run whose allowed
+//   tempos all lie outside (or, off the grid, whose estimate lies two
+//   standard errors outside) is refused: the shown tempo stays and the state
+//   says OutOfRange; a steady clock at kMaxBpm is followed.
 // - Stop keeps the shown tempo; ticks that keep coming while stopped still
 //   count, as the MIDI clock is meant to. Clock ticks that stop arriving are
-//   reported as Silent by State(now), never as a falling tempo.
+//   reported as Silent by State(now), never as a falling tempo. After Start,
+//   Continue or Lost and before the next tick the state is Waiting.
+// - The state says, in this order: Stopped; Waiting for a run not begun;
+//   Silent; OutOfRange for a storm; Waiting while the run has fewer than
+//   kMinTicks ticks (two ticks on one frame at its start are normal input);
+//   OutOfRange for a tempo outside the range; Waiting before any figure;
+//   Following.
+// - Work per tick: a refused or waiting tick costs constant time; a tick kept
+//   in the fit costs a refit over the window (O(kWindow log kWindow)).
 #pragma once
 
 #include <array>
@@ -87,16 +111,21 @@ class ClockTempo {
   static constexpr std::size_t kMinTicks = kTicksPerBeat / 2;
   static constexpr std::size_t kChangeTicks = kTicksPerBeat / 2;
   static constexpr std::int64_t kMaxLostTicks = 23;
-  static constexpr double kMinDeviationFrames = 3.0;
+  // About three frames at 48 kHz: below it no tick is off, however steady the clock.
+  static constexpr double kMinDeviationSeconds = 62.5e-6;
   static constexpr double kHysteresisBpm = 0.005;
   static constexpr double kSettledErrorBpm = 0.05;
   static constexpr std::size_t kSettledTicks = 4 * kTicksPerBeat;
   static constexpr double kSilenceSeconds = 0.5;
   static constexpr double kMinBpm = kMinFollowedBpm;
   static constexpr double kMaxBpm = kMaxFollowedBpm;
+  // A busy machine delivers held-up ticks at once: up to two beats of them
+  // pass ahead of what a kMaxBpm clock could have sent.
+  static constexpr double kBurstTicks = 2.0 * kTicksPerBeat;
+  static constexpr std::size_t kPacedTicks = 3;
 
   // sampleRate: frames per second, above 0 and finite (the caller checks it).
-  explicit ClockTempo(double sampleRate) : m_dSampleRate(sampleRate) {}
+  explicit ClockTempo(double sampleRate);
 
   ClockOutcome Tick(std::int64_t frame);
   void Start() { BreakRun(); }
@@ -118,48 +147,64 @@ class ClockTempo {
   std::size_t TickCount() const { return m_nCount; }
 
  private:
+  // A fraction with a positive denominator: a grid bound, exact in frames.
+  struct Ratio {
+    std::int64_t num = 0;
+    std::int64_t den = 0;  // 0: no bound yet
+  };
   void BreakRun() {
     m_bNewRun = true;
     m_bStopped = false;
   }
-  // Index 0 is the oldest kept tick; both relative to it.
-  double TimeAt(std::size_t index) const;
-  double NumberAt(std::size_t index) const;
-  PointFit Fit(std::size_t first, std::size_t n) const;  // over n kept ticks from first on
-  double Scatter(std::size_t first, std::size_t n, const PointFit& fit) const;
-  double RobustScatter(std::size_t first, std::size_t n, const PointFit& fit) const;
-  double BpmOf(double slopeFrames) const;
-  struct Trimmed {
-    PointFit fit;
-    double dScatter = 0.0;      // robust, of the ticks fitted
-    double dRmsScatter = -1.0;  // root mean square of the ticks fitted, once trimmed
-  };
-  Trimmed TrimmedFit(std::size_t first, std::size_t n) const;
-  struct Deviation {
-    bool bOff = false;  // further from the fit than the clock's own scatter allows
-    bool bLate = false;
-    double dThreshold = 0.0;
-  };
-  Deviation Deviate(std::int64_t frame, std::int64_t number) const;
+  void BeginRun(std::int64_t frame);
+  double SecondsOf(std::int64_t frame) const;
+  double BpmOfSlopeSeconds(double slope) const;
+  double ResidualSeconds(std::int64_t frame, std::int64_t number) const;
+  bool OnGrid(std::int64_t frame, std::int64_t number) const;
+  void NarrowGrid(std::int64_t frame, std::int64_t number, Ratio& low, Ratio& high) const;
+  void RebuildGrid();
+  bool TwoDecimalAllowed(std::int64_t hundredths) const;
+  std::optional<std::string> GridText(double lowBpm, double highBpm, double& value) const;
   void NumberFirstTicks();
   void Keep(std::int64_t frame, std::int64_t number);
-  void DropStreak();
+  void Wait(std::int64_t frame, std::int64_t number, bool late);
+  void EnterStorm();
   void Refit();
+  void Show(double estimate);
+  void ShowText(std::string text, double value);
 
   double m_dSampleRate;
+  double m_dStormFrames;  // 0.9 of a tick at kMaxBpm: closer ticks are a storm's
+  // The kept ticks of the run, oldest first, and their numbers in it.
   std::array<std::int64_t, kWindow> m_aFrames{};
-  std::array<std::int64_t, kWindow> m_aNumbers{};  // each kept tick's number in its run
-  std::size_t m_nFirst = 0;
+  std::array<std::int64_t, kWindow> m_aNumbers{};
   std::size_t m_nCount = 0;
-  std::size_t m_nStreak = 0;  // latest ticks off the fit on one side
+  // Ticks off the fit, latest last, waiting to be judged.
+  std::array<std::int64_t, kChangeTicks> m_aStreakFrames{};
+  std::array<std::int64_t, kChangeTicks> m_aStreakNumbers{};
+  std::size_t m_nStreak = 0;
   bool m_bStreakLate = false;
   bool m_bLatestSkipped = false;  // the latest tick came after lost ones
-  double m_dSlopeFrames = 0.0;    // the fitted tick length, while there is an estimate
+  // The fit of the kept ticks (numbers and seconds relative to the oldest).
+  bool m_bFitted = false;
+  Line m_line;
+  double m_dThresholdSeconds = kMinDeviationSeconds;
+  double m_dSlopeFrames = 0.0;
+  // The grid: tick lengths low <= s <= high (frames) for which every kept
+  // pair lies within one frame; empty once the ticks left it.
+  bool m_bOnGrid = true;
+  Ratio m_gridLow;
+  Ratio m_gridHigh;
+  std::size_t m_nOffGrid = 0;
+  // Storms.
+  double m_dTokens = kBurstTicks;
+  bool m_bStorm = false;         // refusing every tick
+  bool m_bStormRefused = false;  // said until a tick lands on the fit
+  bool m_bAfterStorm = false;    // the next tick may be any number of ticks on
+  std::size_t m_nPaced = 0;
   bool m_bNewRun = true;
   bool m_bStopped = false;
   bool m_bOutOfRange = false;
-  bool m_bBurstRefused =
-      false;  // off ticks too fast for a tempo were dropped; until one on the fit
   std::optional<std::int64_t> m_latestFrame;
   std::optional<double> m_estimateBpm;
   double m_dStandardErrorBpm = 0.0;

@@ -1,6 +1,7 @@
 // Least squares of event times against their numbers: the line both tempo
 // estimators fit (TapTempo over taps numbered 0, 1, 2, ...; ClockTempo over
-// MIDI clock ticks, whose numbers may have gaps).
+// MIDI clock ticks, whose numbers may have gaps, with the robust helpers
+// below).
 //
 // Times are taken relative to the first one, so that clock readings far from
 // zero never cancel against the small differences the slope depends on. With
@@ -12,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 namespace notravo {
 
@@ -36,36 +38,56 @@ LineFit FitLine(std::size_t n, TimeAt timeAt) {
   return {.dSlope = sumXT / (count * (count * count - 1.0) / 12.0), .dCentreTime = sumT / count};
 }
 
-// The same fit where the events' numbers have gaps (MIDI clock ticks lost on
-// the way keep their places): xAt(i) and timeAt(i) for i below n, n at least
-// 2 with two numbers apart. Both are taken relative to the first event.
-struct PointFit {
-  double dSlope = 0.0;     // time per number
-  double dMeanX = 0.0;     // the numbers' mean, relative to the first
-  double dMeanTime = 0.0;  // the times' mean, relative to the first; the line passes through both
-  double dSquaresX = 0.0;  // sum((x_i - mean)^2), for the slope's standard error
+// The robust line of the MIDI clock estimator: points (number, seconds), the
+// numbers with gaps where events were lost (they keep their places). Every
+// threshold is in seconds, so a clock read in JACK frames and one read in the
+// page's microseconds are judged alike. Points are given relative to the first
+// one (its number and time 0), so that times far from zero never cancel
+// against the small differences the slope depends on.
+inline constexpr std::size_t kMaxLinePoints = 256;
+
+struct LinePoint {
+  double x = 0.0;        // the event's number
+  double seconds = 0.0;  // its time
 };
 
-template <typename XAt, typename TimeAt>
-PointFit FitPoints(std::size_t n, XAt xAt, TimeAt timeAt) {
-  const double count = static_cast<double>(n);
-  const double x0 = xAt(std::size_t{0});
-  const double t0 = timeAt(std::size_t{0});
-  double sumX = 0.0;
-  double sumT = 0.0;
-  for (std::size_t i = 0; i < n; ++i) {
-    sumX += xAt(i) - x0;
-    sumT += timeAt(i) - t0;
-  }
-  PointFit fit{.dSlope = 0.0, .dMeanX = sumX / count, .dMeanTime = sumT / count, .dSquaresX = 0.0};
-  double sumXT = 0.0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double dx = xAt(i) - x0 - fit.dMeanX;
-    sumXT += dx * (timeAt(i) - t0 - fit.dMeanTime);
-    fit.dSquaresX += dx * dx;
-  }
-  fit.dSlope = sumXT / fit.dSquaresX;
-  return fit;
-}
+struct Line {
+  double dSlope = 0.0;  // seconds per number
+  double dMeanX = 0.0;  // the line passes through (dMeanX, dMeanSeconds)
+  double dMeanSeconds = 0.0;
+  double dSquaresX = 0.0;  // sum((x_i - mean)^2), for the slope's standard error
+
+  double At(double x) const { return dMeanSeconds + dSlope * (x - dMeanX); }
+  // The one residual: how much later than the line the point lies.
+  double Residual(const LinePoint& point) const { return point.seconds - At(point.x); }
+};
+
+// Least squares over 2 to kMaxLinePoints points with two numbers apart.
+Line FitPoints(std::span<const LinePoint> points);
+
+// The root-mean-square residual with two degrees of freedom taken by the
+// line (0 below three points): the scatter a standard error is made of.
+double RmsScatter(std::span<const LinePoint> points, const Line& line);
+
+// The one robust scatter: 1.4826 times the median distance of the residuals
+// from their median, which is the standard deviation for normal scatter and
+// is not widened by a minority of points far off (ticks held up and
+// delivered in a bunch). 0 below three points.
+double RobustScatter(std::span<const LinePoint> points, const Line& line);
+
+struct RobustLine {
+  Line line;
+  double dScatter = 0.0;     // robust, of the points fitted
+  double dRmsScatter = 0.0;  // root mean square of the points the line rests on
+};
+
+// The line without points that came late: events held up by a busy machine
+// only ever come after their places. From kMinTrimmedPoints points on, the
+// earlier half is fitted alone first (late points are never early), which
+// finds the grid even where late points are most of them; then, twice, the
+// points within max(minDeviationSeconds, 3 robust scatters) late or twice
+// that early are fitted again. Fewer points: the plain fit.
+inline constexpr std::size_t kMinTrimmedPoints = 12;
+RobustLine FitRobust(std::span<const LinePoint> points, double minDeviationSeconds);
 
 }  // namespace notravo

@@ -53,19 +53,17 @@ double UniformSigned(std::mt19937& engine) {
 
 constexpr int kBeat = 24;
 
-// Ticks on whole frames at common rates: the written tempo within two beats,
-// and not one change of it over the next thirty. (Between 40 and 300 BPM the
-// fit of ticks rounded to whole frames is within 0.009 BPM of the clock after
-// two beats at 44100 Hz, 0.007 at 48000; faster tempos, with fewer frames a
-// tick, need the full window.)
-TEST(ClockTempo, ACleanClockGivesItsTempoWithinTwoBeatsAndKeepsIt) {
+// Ticks on whole frames at common rates: the written tempo by the time the
+// window is full (when each tempo is first shown is the first-figure table's
+// concern), and not one change of it over the next thirty beats.
+TEST(ClockTempo, ACleanClockGivesItsTempoAndKeepsIt) {
   constexpr double kRates[] = {44100, 48000, 96000, 192000};
   constexpr double kTempos[] = {40, 60, 97.25, 120, 128, 133.5, 174, 300};
   for (double rate : kRates) {
     for (double bpm : kTempos) {
       ClockTempo clock(rate);
       ClockSource source(rate, bpm);
-      source.Feed(clock, 2 * kBeat);
+      source.Feed(clock, static_cast<int>(ClockTempo::kWindow));
       const std::string expected = FormatTwoDecimals(bpm);
       EXPECT_EQ(clock.BpmText(), expected) << rate << " Hz, " << bpm << " BPM";
       int changes = 0;
@@ -245,7 +243,8 @@ TEST(ClockTempo, StormsAndBackwardTicksAreRefusedAndTheClockRecovers) {
     std::int64_t frame = source.Feed(clock, 4 * kBeat);
     for (int i = 0; i < c.ticks; ++i) {
       frame += c.spacing;
-      ASSERT_NE(clock.Tick(frame), ClockOutcome::Refused) << c.pszName;
+      clock.Tick(frame);
+      ASSERT_EQ(clock.BpmText(), "128.00") << c.pszName << ", tick " << i;
     }
     EXPECT_EQ(clock.State(frame), ClockState::OutOfRange) << c.pszName;
     EXPECT_EQ(clock.BpmText(), "128.00") << c.pszName;
@@ -384,5 +383,274 @@ TEST(ClockTempo, OnlyPlausibleTemposAreFollowed) {
   for (const Case& c : kCases) EXPECT_EQ(IsFollowableBpm(c.bpm), c.followable) << c.bpm;
 }
 
+// A clock set to a two-decimal tempo, on whole frames, computed exactly: tick
+// i lies at (i * 250 * rate + phase) / hundredths frames from the start (a
+// tick is 60 * rate / (24 * bpm) = 250 * rate / hundredths frames), floored
+// or rounded half up; phase, below hundredths, shifts the clock by that many
+// hundredths-th parts of a frame.
+struct ExactClock {
+  std::int64_t rate;
+  std::int64_t hundredths;
+  std::int64_t phase = 0;
+  bool rounded = false;
+  std::int64_t start = kFrameStart;
+
+  std::int64_t Frame(std::int64_t i) const {
+    const std::int64_t exact = i * 250 * rate + phase;
+    return start + (rounded ? (2 * exact + hundredths) / (2 * hundredths) : exact / hundredths);
+  }
+};
+
+// The reference for the first figure, by brute force over every pair of the
+// ticks in integers: the number of ticks after which the only two-decimal
+// tempo whose own clock, on whole frames, could give them (every pair within
+// one frame of its grid: |k * df - dx * 250 * rate| <= k) is the clock's, and
+// no sooner than the estimator's first kMinTicks.
+std::size_t TicksToTell(const ExactClock& clock, std::size_t most) {
+  const auto allowed = [&clock](std::int64_t k, std::int64_t dx, std::int64_t df) {
+    const std::int64_t off = k * df - dx * 250 * clock.rate;
+    return off <= k && -off <= k;
+  };
+  bool slowerAllowed = true;
+  bool fasterAllowed = true;
+  for (std::size_t n = 2; n <= most; ++n) {
+    const auto j = static_cast<std::int64_t>(n - 1);
+    for (std::int64_t i = 0; i < j; ++i) {
+      const std::int64_t df = clock.Frame(j) - clock.Frame(i);
+      slowerAllowed = slowerAllowed && allowed(clock.hundredths - 1, j - i, df);
+      fasterAllowed = fasterAllowed && allowed(clock.hundredths + 1, j - i, df);
+    }
+    if (!slowerAllowed && !fasterAllowed) return std::max(n, ClockTempo::kMinTicks);
+  }
+  return most + 1;
+}
+
+// The tempos of the first-figure table: every 0.37 BPM from 40 to 300, and
+// tempos once seen corrected a moment after they were first shown.
+std::vector<std::int64_t> TableHundredths() {
+  std::vector<std::int64_t> tempos = {4000,  6000,  9724,  9725,  12000, 12800, 13349,
+                                      13350, 17399, 17400, 29399, 29998, 29999, 30000};
+  for (std::int64_t k = 4000; k <= 30000; k += 37) tempos.push_back(k);
+  return tempos;
+}
+
+// The first figure is the tempo: on a clean clock set to a two-decimal tempo
+// nothing is shown until the ticks, with their rounding to whole frames,
+// allow no other two-decimal tempo, then that tempo is shown and never
+// another. Rounded and floored frames, two phases, three rates.
+TEST(ClockTempo, TheFirstFigureIsTheTempo) {
+  constexpr std::int64_t kRates[] = {44100, 48000, 96000};
+  const std::vector<std::int64_t> tempos = TableHundredths();
+  std::size_t slowest = 0;
+  int beyondTwoBeats = 0;
+  int cases = 0;
+  for (const std::int64_t rate : kRates) {
+    for (const std::int64_t k : tempos) {
+      for (int variant = 0; variant < 4; ++variant) {
+        const ExactClock exact{.rate = rate,
+                               .hundredths = k,
+                               .phase = variant < 2 ? 0 : k * 3 / 7,
+                               .rounded = variant % 2 == 0};
+        const std::size_t tell = TicksToTell(exact, ClockTempo::kWindow);
+        ASSERT_LE(tell, ClockTempo::kWindow) << rate << " Hz, " << k;
+        slowest = std::max(slowest, tell);
+        beyondTwoBeats += tell > 2 * ClockTempo::kTicksPerBeat;
+        ++cases;
+        const std::string expected = FormatTwoDecimals(static_cast<double>(k) / 100.0);
+        ClockTempo clock(static_cast<double>(rate));
+        for (std::size_t n = 1; n <= tell + 2 * ClockTempo::kTicksPerBeat; ++n) {
+          clock.Tick(exact.Frame(static_cast<std::int64_t>(n - 1)));
+          const std::string& shown = clock.BpmText();
+          if (shown != (n < tell ? std::string() : expected)) {
+            ADD_FAILURE() << rate << " Hz, " << expected << " BPM, variant " << variant
+                          << ": after " << n << " ticks shows '" << shown
+                          << "', the ticks tell the tempo after " << tell;
+            break;
+          }
+        }
+      }
+    }
+  }
+  std::printf(
+      "first figure: %d clocks; the slowest told its tempo after %zu ticks; %d needed more "
+      "than two beats, where whole frames leave a neighbouring tempo possible\n",
+      cases, slowest, beyondTwoBeats);
+}
+
+// The same after a new run (Start, Continue) and after a change of tempo
+// within a run: the tempo before is held until the new one can be told,
+// then the new one is shown, and no third text ever.
+TEST(ClockTempo, TheFirstFigureAfterAChangeStartOrContinueIsTheTempo) {
+  enum class Via { Change, Start, Continue };
+  struct Case {
+    std::int64_t rate;
+    std::int64_t from;
+    std::int64_t to;
+    Via via;
+  };
+  constexpr Case kCases[] = {
+      {48000, 12000, 14000, Via::Change}, {48000, 12800, 12850, Via::Change},
+      {44100, 9725, 17399, Via::Change},  {44100, 17400, 13350, Via::Change},
+      {96000, 29998, 6000, Via::Change},  {48000, 12800, 29999, Via::Change},
+      {48000, 12000, 17399, Via::Start},  {44100, 13350, 9725, Via::Continue},
+      {96000, 30000, 29998, Via::Start},  {48000, 9724, 9725, Via::Continue},
+  };
+  for (const Case& c : kCases) {
+    const std::string before = FormatTwoDecimals(static_cast<double>(c.from) / 100.0);
+    const std::string after = FormatTwoDecimals(static_cast<double>(c.to) / 100.0);
+    const ExactClock first{.rate = c.rate, .hundredths = c.from};
+    ClockTempo clock(static_cast<double>(c.rate));
+    constexpr std::int64_t kFirstTicks = 8 * 24;
+    for (std::int64_t i = 0; i < kFirstTicks; ++i) clock.Tick(first.Frame(i));
+    ASSERT_EQ(clock.BpmText(), before);
+    // The new clock's tick 0 lies one of its ticks after the old clock's last.
+    const ExactClock second{.rate = c.rate,
+                            .hundredths = c.to,
+                            .phase = c.via == Via::Change ? 0 : c.to / 3,
+                            .rounded = true,
+                            .start = first.Frame(kFirstTicks - 1)};
+    if (c.via == Via::Start) clock.Start();
+    if (c.via == Via::Continue) clock.Continue();
+    // The new run's ticks are the second clock's from its tick 1 on.
+    ExactClock fed = second;
+    fed.phase += 250 * c.rate;
+    const std::size_t tell = TicksToTell(fed, ClockTempo::kWindow);
+    std::size_t shownAfter = 0;
+    for (std::size_t n = 1; n <= 10 * 24; ++n) {
+      clock.Tick(second.Frame(static_cast<std::int64_t>(n)));
+      const std::string& shown = clock.BpmText();
+      if (shown == after && shownAfter == 0) shownAfter = n;
+      ASSERT_TRUE(shown == (shownAfter == 0 ? before : after))
+          << before << " to " << after << ": after " << n << " ticks shows " << shown;
+    }
+    ASSERT_GT(shownAfter, 0u) << before << " to " << after;
+    if (c.via == Via::Change) {
+      // Told once the ticks off the old fit, kChangeTicks at least, tell it.
+      EXPECT_LE(shownAfter, std::max(tell, ClockTempo::kChangeTicks) + 24)
+          << before << " to " << after;
+    } else {
+      EXPECT_EQ(shownAfter, tell) << before << " to " << after;
+    }
+  }
+}
+
+// A storm (a broken cable, a feedback loop: tens of ticks a period) after a
+// clean clock changes nothing shown, to the digit: not while it rages, not
+// when the clean clock comes back, whether the clock went on beneath the
+// storm or comes back at a phase of its own.
+TEST(ClockTempo, AStormChangesNothingShown) {
+  struct Case {
+    const char* pszName;
+    std::int64_t rate;
+    std::int64_t hundredths;
+    int perPeriod;        // storm ticks in each period of 256 frames
+    bool spread;          // across the period, or all at its start
+    bool clockGoesOn;     // the clean clock's ticks go on among the storm's
+    std::int64_t after;   // frames from the last clean tick to the storm, below half a second
+    std::int64_t length;  // of the storm, in frames
+  };
+  constexpr Case kCases[] = {
+      {"120, 40 a period at its start", 48000, 12000, 40, false, false, 16000, 48000},
+      {"120, 40 a period spread", 48000, 12000, 40, true, false, 16000, 48000},
+      {"120, 40 a period spread, the clock beneath", 48000, 12000, 40, true, true, 13561, 96000},
+      {"120, the same at once", 48000, 12000, 40, true, true, 844, 57600},
+      {"128, 40 a period, the clock beneath", 48000, 12800, 40, false, true, 16000, 96000},
+      {"128 at 44.1 kHz, 40 a period at its start", 44100, 12800, 40, false, false, 16059, 39689},
+      {"128 at 44.1 kHz, 40 a period spread", 44100, 12800, 40, true, false, 5651, 74970},
+      {"97.25, 3 a period (2000 BPM)", 48000, 9725, 3, true, false, 16000, 72000},
+      {"174, 187 a period", 96000, 17400, 187, true, true, 16000, 28800},
+  };
+  constexpr std::int64_t kPeriod = 256;
+  for (const Case& c : kCases) {
+    const ExactClock exact{.rate = c.rate, .hundredths = c.hundredths, .rounded = true};
+    const std::string expected = FormatTwoDecimals(static_cast<double>(c.hundredths) / 100.0);
+    ClockTempo clock(static_cast<double>(c.rate));
+    std::int64_t i = 0;
+    for (; i < 4 * 24; ++i) clock.Tick(exact.Frame(i));
+    ASSERT_EQ(clock.BpmText(), expected) << c.pszName;
+    // The storm begins within half a second of the last clean tick.
+    const std::int64_t stormStart = exact.Frame(i - 1) + c.after;
+    const std::int64_t stormEnd = stormStart + c.length;
+    bool refusedSaid = false;
+    int differs = 0;
+    for (std::int64_t period = stormStart; period < stormEnd; period += kPeriod) {
+      for (int t = 0; t < c.perPeriod; ++t) {
+        const std::int64_t frame = period + (c.spread ? t * kPeriod / c.perPeriod : 0);
+        while (c.clockGoesOn && exact.Frame(i) <= frame) clock.Tick(exact.Frame(i++));
+        clock.Tick(frame);
+        differs += clock.BpmText() != expected;
+      }
+      refusedSaid = refusedSaid || clock.State(period) == ClockState::OutOfRange;
+    }
+    EXPECT_EQ(differs, 0) << c.pszName << ": the shown tempo moved during the storm";
+    EXPECT_TRUE(refusedSaid) << c.pszName;
+    // The clean clock again: beneath the storm it goes on in its place;
+    // otherwise it comes back a fifth of a second later at a phase of its own.
+    ExactClock back = exact;
+    if (!c.clockGoesOn) {
+      back.start = stormEnd + c.rate / 5;
+      back.phase = c.hundredths / 2;
+      i = 0;
+    }
+    while (back.Frame(i) < stormEnd) ++i;
+    std::int64_t last = 0;
+    for (int n = 0; n < 8 * 24; ++n) {
+      clock.Tick(last = back.Frame(i++));
+      differs += clock.BpmText() != expected;
+    }
+    EXPECT_EQ(differs, 0) << c.pszName << ": the shown tempo moved after the storm";
+    EXPECT_EQ(clock.State(last), ClockState::Following) << c.pszName;
+  }
+}
+
+// What the state says at the edges of a run.
+TEST(ClockTempo, TheStateSaysWhatTheClockDoes) {
+  // Two ticks on one frame at a run's start (a driver that stamps a period
+  // at its start) are normal input: waiting, then following, never refused.
+  {
+    ClockTempo clock(48000);
+    const ExactClock exact{.rate = 48000, .hundredths = 12000};
+    clock.Tick(exact.Frame(0));
+    for (std::int64_t i = 1; i < 4 * 24; ++i) {
+      clock.Tick(exact.Frame(i == 1 ? 0 : i));
+      const ClockState state = clock.State(exact.Frame(i));
+      EXPECT_TRUE(state == (clock.BpmText().empty() ? ClockState::Waiting : ClockState::Following))
+          << "tick " << i << ": state " << static_cast<int>(state);
+    }
+    EXPECT_EQ(clock.BpmText(), "120.00");
+  }
+  // Stop and Continue on one frame after the clock fell silent while stopped:
+  // the clock is awaited, not "stopped arriving".
+  {
+    ClockTempo clock(48000);
+    const ExactClock exact{.rate = 48000, .hundredths = 12800};
+    for (std::int64_t i = 0; i < 4 * 24; ++i) clock.Tick(exact.Frame(i));
+    const std::int64_t later = exact.Frame(4 * 24) + 2 * 48000;
+    clock.Stop();
+    EXPECT_EQ(clock.State(later), ClockState::Stopped);
+    clock.Stop();
+    clock.Continue();
+    EXPECT_EQ(clock.State(later), ClockState::Waiting);
+    EXPECT_EQ(clock.BpmText(), "128.00");
+  }
+  // A steady clock at the top of the range is followed, never refused, and
+  // shows nothing above it.
+  for (const std::int64_t rate : {44100, 48000, 96000}) {
+    for (const bool rounded : {false, true}) {
+      ClockTempo clock(static_cast<double>(rate));
+      const ExactClock exact{.rate = rate, .hundredths = 100000, .phase = 17, .rounded = rounded};
+      int refused = 0;
+      for (std::int64_t i = 0; i < 40 * 24; ++i) {
+        clock.Tick(exact.Frame(i));
+        refused += clock.State(exact.Frame(i)) == ClockState::OutOfRange;
+        if (!clock.BpmText().empty()) {
+          ASSERT_EQ(clock.BpmText(), "1000.00") << rate << ", " << i;
+        }
+      }
+      EXPECT_EQ(refused, 0) << rate << (rounded ? " Hz, rounded" : " Hz, floored");
+      EXPECT_EQ(clock.State(exact.Frame(40 * 24 - 1)), ClockState::Following) << rate;
+    }
+  }
+}
 }  // namespace
 }  // namespace notravo
