@@ -331,6 +331,19 @@ const oneAfterAnother = (runs) => {
   });
 };
 
+// A storm: perPeriod ticks spread over each period of periodUs, from `from`
+// to `to`, merged in time order with the clean events given (a clock that
+// goes on beneath it).
+const withStorm = (events, { from, to, perPeriod = 40, periodUs = 5333 }) => {
+  const storm = [];
+  for (let period = from; period < to; period += periodUs) {
+    for (let t = 0; t < perPeriod; ++t) storm.push(`t${period + Math.floor((t * periodUs) / perPeriod)}`);
+  }
+  const time = (event) => Number(event.slice(1));
+  return [...events, ...storm].map((event, order) => ({ event, order }))
+    .sort((a, b) => time(a.event) - time(b.event) || a.order - b.order).map(({ event }) => event);
+};
+
 const clockRuns = {
   'clean, slow to fast': oneAfterAnother([40, 97.25, 128, 174, 300].map((bpm) => ({ bpm, beats: 9 }))),
   'jittered by up to 1 ms': oneAfterAnother([128, 90.5, 174].map((bpm, seed) => ({ bpm, beats: 16, jitterUs: 1000, seed }))),
@@ -350,6 +363,36 @@ const clockRuns = {
     return [...steady.events, ...storm, `q${steady.end + 6000}`, ...atOnce, `t${steady.end}`,
       ...clockRun({ bpm: 128, beats: 4, from: steady.end + 19_531 }).events, `q${steady.end + 3_000_000}`];
   })(),
+  'a storm of 40 ticks a period with the clock going on beneath': (() => {
+    const clock = clockRun({ bpm: 120, beats: 16 });
+    return withStorm(clock.events, { from: 3_280_000, to: 4_280_000 });
+  })(),
+  'a storm, then the clock back at a phase of its own': (() => {
+    const before = clockRun({ bpm: 128, beats: 4 });
+    const stormEnd = before.end + 1_300_000;
+    const after = clockRun({ bpm: 128, beats: 8, from: stormEnd + 200_000 + 2_341 });
+    return [...withStorm(before.events, { from: before.end + 333_000, to: stormEnd }),
+      `q${stormEnd}`, ...after.events];
+  })(),
+  'first figures of tempos once corrected a moment later': oneAfterAnother(
+    [173.99, 97.25, 133.5, 299.98, 300, 1000].map((bpm) => ({ bpm, beats: 9 }))),
+  'changes of tempo, start and continue': (() => {
+    const changes = clockRun({ bpm: [128, 128.5, 97.25, 174], beats: 6 });
+    const started = clockRun({ bpm: 133.5, beats: 6, from: changes.end + 20_000 });
+    const continued = clockRun({ bpm: 299.98, beats: 9, from: started.end + 2_000_000 });
+    return [...changes.events, 'start', ...started.events, 'stop', `q${started.end + 1_900_000}`,
+      'continue', `q${started.end + 1_950_000}`, ...continued.events];
+  })(),
+};
+
+// The texts some runs must show, in order, each once: a storm shows nothing
+// new, and each tempo's first figure is the tempo.
+const clockTexts = {
+  'a storm of 40 ticks a period with the clock going on beneath': ['120.00'],
+  'a storm, then the clock back at a phase of its own': ['128.00'],
+  'first figures of tempos once corrected a moment later':
+    ['173.99', '97.25', '133.50', '299.98', '300.00', '1000.00'],
+  'changes of tempo, start and continue': ['128.00', '128.50', '97.25', '174.00', '133.50', '299.98'],
 };
 
 describe('the page\'s MIDI clock estimator reads ticks as the native one does', () => {
@@ -384,6 +427,12 @@ describe('the page\'s MIDI clock estimator reads ticks as the native one does', 
         `${page[differs]} on the page, ${expected[differs]} natively`);
       // The runs must reach the cases they are named for, not only agree.
       assert.ok(expected.some((answer) => /:\d+\.\d\d$/.test(answer)), `${name}: no tempo shown`);
+      if (clockTexts[name]) {
+        const texts = page.map((answer) => answer.slice(answer.indexOf(':') + 1))
+          .filter((text) => /^\d+\.\d\d$/.test(text))
+          .filter((text, i, all) => text !== all[i - 1]);
+        assert.deepEqual(texts, clockTexts[name], name);
+      }
     });
   });
 });
