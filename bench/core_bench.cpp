@@ -2,11 +2,14 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <vector>
 
 #include "core/beat_times.h"
+#include "core/clock_tempo.h"
 
 namespace {
 
@@ -110,5 +113,39 @@ void BM_Strtod(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadNumber);
 BENCHMARK(BM_Strtod);
+
+// The MIDI clock estimator, one tick at a time: a clean tick of a followed
+// clock at 128 BPM (kept: a refit of the window), against a tick of a storm
+// once it is refused (a frame after the one before, as a storm of tens of
+// ticks a period sends them), which must cost no refit.
+constexpr double kClockRate = 48000.0;
+constexpr std::int64_t kClockStart = std::int64_t{1} << 40;
+
+void BM_ClockTickClean(benchmark::State& state) {
+  notravo::ClockTempo clock(kClockRate);
+  double exact = 0.0;
+  const double tick = kClockRate * 60.0 / (24.0 * 128.0);
+  const auto next = [&exact, tick] {
+    const std::int64_t frame = kClockStart + std::llround(exact);
+    exact += tick;
+    return frame;
+  };
+  for (std::size_t i = 0; i < notravo::ClockTempo::kWindow; ++i) clock.Tick(next());
+  for (auto _ : state) benchmark::DoNotOptimize(clock.Tick(next()));
+  if (clock.BpmText() != "128.00") state.SkipWithError("the clean clock was not followed");
+}
+BENCHMARK(BM_ClockTickClean);
+
+void BM_ClockTickStormRefused(benchmark::State& state) {
+  notravo::ClockTempo clock(kClockRate);
+  std::int64_t frame = kClockStart;
+  for (std::size_t i = 0; i < notravo::ClockTempo::kWindow; ++i) clock.Tick(frame += 1000);
+  for (int i = 0; i < 100; ++i) clock.Tick(++frame);  // the storm begins
+  for (auto _ : state) benchmark::DoNotOptimize(clock.Tick(++frame));
+  if (clock.BpmText() != "120.00" || clock.State(frame) != notravo::ClockState::OutOfRange) {
+    state.SkipWithError("the storm was not refused");
+  }
+}
+BENCHMARK(BM_ClockTickStormRefused);
 
 }  // namespace
