@@ -48,10 +48,10 @@ double ClockTempo::ResidualSeconds(std::int64_t frame, std::int64_t number) cons
 }
 
 // The grid narrowed by the pairs the tick at frame, numbered number, makes
-// with every kept tick: |df - dx * s| <= 1 frame.
-void ClockTempo::NarrowGrid(std::int64_t frame, std::int64_t number, Ratio& low,
+// with the first count kept ticks: |df - dx * s| <= 1 frame.
+void ClockTempo::NarrowGrid(std::int64_t frame, std::int64_t number, std::size_t count, Ratio& low,
                             Ratio& high) const {
-  for (std::size_t i = 0; i < m_nCount; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const std::int64_t dx = number - m_aNumbers[i];
     const std::int64_t df = frame - m_aFrames[i];
     if (dx <= 0) continue;
@@ -63,19 +63,16 @@ void ClockTempo::NarrowGrid(std::int64_t frame, std::int64_t number, Ratio& low,
 bool ClockTempo::OnGrid(std::int64_t frame, std::int64_t number) const {
   Ratio low = m_gridLow;
   Ratio high = m_gridHigh;
-  NarrowGrid(frame, number, low, high);
+  NarrowGrid(frame, number, m_nCount, low, high);
   return low.den == 0 || high.den == 0 || low.num * high.den <= high.num * low.den;
 }
 
 void ClockTempo::RebuildGrid() {
   m_gridLow = {};
   m_gridHigh = {};
-  const std::size_t count = m_nCount;
-  for (std::size_t j = 1; j < count; ++j) {
-    m_nCount = j;  // pairs with the ticks before j
-    NarrowGrid(m_aFrames[j], m_aNumbers[j], m_gridLow, m_gridHigh);
+  for (std::size_t j = 1; j < m_nCount; ++j) {
+    NarrowGrid(m_aFrames[j], m_aNumbers[j], j, m_gridLow, m_gridHigh);
   }
-  m_nCount = count;
   m_bOnGrid = m_gridLow.den == 0 || m_gridHigh.den == 0 ||
               m_gridLow.num * m_gridHigh.den <= m_gridHigh.num * m_gridLow.den;
 }
@@ -171,7 +168,7 @@ void ClockTempo::Keep(std::int64_t frame, std::int64_t number) {
     --m_nCount;
   }
   if (m_bOnGrid) {
-    NarrowGrid(frame, number, m_gridLow, m_gridHigh);
+    NarrowGrid(frame, number, m_nCount, m_gridLow, m_gridHigh);
     m_bOnGrid = m_gridLow.num * m_gridHigh.den <= m_gridHigh.num * m_gridLow.den;
   }
   m_aFrames[m_nCount] = frame;
@@ -270,9 +267,7 @@ ClockOutcome ClockTempo::Tick(std::int64_t frame) {
     // Lost ticks: the gap is k tick lengths and the tick lies on the fit at
     // that place (a late tick, off the fit wherever it is put, stays late).
     const double ticks = std::round(static_cast<double>(frame - m_aFrames[last]) / m_dSlopeFrames);
-    const double most = m_bAfterStorm
-                            ? static_cast<double>(std::numeric_limits<std::int32_t>::max())
-                            : static_cast<double>(kMaxLostTicks + 1);
+    const double most = static_cast<double>(m_bAfterStorm ? kMaxStormTicks : kMaxLostTicks + 1);
     if (ticks >= 2.0 && ticks <= most &&
         onFit(frame, m_aNumbers[last] + static_cast<std::int64_t>(ticks))) {
       number = m_aNumbers[last] + static_cast<std::int64_t>(ticks);

@@ -18,7 +18,8 @@
 //   kWindow ticks kept (eight beats), and the tempo is 60 / (24 * slope).
 // - Lost ticks keep their places. Over a run's first kMinTicks ticks, each
 //   interval counts as a whole number of the median one. After that, a gap
-//   of k tick lengths (k from 2 to kMaxLostTicks + 1; any k after a storm)
+//   of k tick lengths (k from 2 to kMaxLostTicks + 1; to kMaxStormTicks
+//   after a storm)
 //   after a tick that came in its place numbers the tick k on, if that puts
 //   it on the fit. A second such gap in a row is taken at face value, so a
 //   clock that really halves its tempo is followed as a change.
@@ -123,6 +124,10 @@ class ClockTempo {
   // pass ahead of what a kMaxBpm clock could have sent.
   static constexpr double kBurstTicks = 2.0 * kTicksPerBeat;
   static constexpr std::size_t kPacedTicks = 3;
+  // The most ticks a storm may have hidden, for the tick after it to be
+  // numbered on the fit (24 beats); the grid's products stay far from
+  // overflowing.
+  static constexpr std::int64_t kMaxStormTicks = 24 * static_cast<std::int64_t>(kTicksPerBeat);
 
   // sampleRate: frames per second, above 0 and finite (the caller checks it).
   explicit ClockTempo(double sampleRate);
@@ -161,7 +166,8 @@ class ClockTempo {
   double BpmOfSlopeSeconds(double slope) const;
   double ResidualSeconds(std::int64_t frame, std::int64_t number) const;
   bool OnGrid(std::int64_t frame, std::int64_t number) const;
-  void NarrowGrid(std::int64_t frame, std::int64_t number, Ratio& low, Ratio& high) const;
+  void NarrowGrid(std::int64_t frame, std::int64_t number, std::size_t count, Ratio& low,
+                  Ratio& high) const;
   void RebuildGrid();
   bool TwoDecimalAllowed(std::int64_t hundredths) const;
   std::optional<std::string> GridText(double lowBpm, double highBpm, double& value) const;
