@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,52 +10,13 @@
 
 namespace notravo::table {
 
-WatchedSignals::WatchedSignals() {
-  sigemptyset(&m_watched);
-  // The signals that end a process, the stop asked from outside, and the two
-  // that say the shown line needs drawing again. SIGCONT continues the
-  // process whether blocked or not; blocked, it is also read here.
-  for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGCONT, SIGWINCH}) {
-    struct sigaction current {};
-    if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
-    sigaddset(&m_watched, sig);
-  }
-  if (sigprocmask(SIG_BLOCK, &m_watched, &m_previous) != 0) return;
-  m_bBlocked = true;
-  m_fd = signalfd(-1, &m_watched, SFD_CLOEXEC);
-}
-
-WatchedSignals::~WatchedSignals() {
-  if (m_fd >= 0) close(m_fd);
-  if (m_bBlocked) sigprocmask(SIG_SETMASK, &m_previous, nullptr);
-}
-
-int WatchedSignals::Take() {
-  signalfd_siginfo info{};
-  ssize_t n = 0;
-  do {
-    n = read(m_fd, &info, sizeof info);
-  } while (n < 0 && errno == EINTR);
-  return n == static_cast<ssize_t>(sizeof info) ? static_cast<int>(info.ssi_signo) : 0;
-}
-
-void WatchedSignals::StopNow(bool bWholeJob) {
-  // Sent while blocked, the stop is pending; unblocking it lets its default
-  // action stop the process right there. (In a process group that no shell
-  // watches the system drops it, and this returns at once.)
-  if (bWholeJob) {
-    kill(0, SIGTSTP);
-  } else {
-    raise(SIGTSTP);
-  }
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-  sigprocmask(SIG_BLOCK, &stop, nullptr);
-}
-
-KeyTerminal::KeyTerminal(int fd) : m_fd(fd), m_raw(fd) {}
+// The signals that end a process, the stop asked from outside, and the two
+// that say the shown line needs drawing again. SIGCONT continues the process
+// whether blocked or not; blocked, it is also read here.
+KeyTerminal::KeyTerminal(int fd)
+    : m_fd(fd),
+      m_signals({SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGCONT, SIGWINCH}),
+      m_raw(fd) {}
 
 const char* KeyTerminal::Problem() const {
   if (!m_signals.Good()) return "--tap cannot watch for signals";

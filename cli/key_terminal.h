@@ -4,44 +4,15 @@
 // when it is continued.
 #pragma once
 
-#include <signal.h>
-
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
 #include "cli/terminal_raw_mode.h"
+#include "cli/watched_signals.h"
 
 namespace notravo::table {
-
-// While an object lives, the signals below are blocked and read from a
-// descriptor instead of acting at once; the destructor unblocks them again.
-// A signal the process was started ignoring stays ignored and is not watched.
-class WatchedSignals {
- public:
-  WatchedSignals();
-  ~WatchedSignals();
-  WatchedSignals(const WatchedSignals&) = delete;
-  WatchedSignals& operator=(const WatchedSignals&) = delete;
-
-  bool Good() const { return m_fd >= 0; }
-  int Fd() const { return m_fd; }
-  bool Watches(int sig) const { return sigismember(&m_watched, sig) == 1; }
-
-  // The signal that arrived, or 0.
-  int Take();
-
-  // Lets a stop signal act as it would unwatched: the process stops here
-  // and this returns once it is continued.
-  void StopNow(bool bWholeJob);
-
- private:
-  sigset_t m_watched{};
-  sigset_t m_previous{};
-  bool m_bBlocked = false;
-  int m_fd = -1;
-};
 
 class KeyTerminal {
  public:

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "cli/follow_mode.h"
 #include "cli/note_lookup.h"
 #include "cli/number_argument.h"
 #include "core/note_conversion.h"
@@ -44,6 +43,20 @@ bool LooksLikeNumber(std::string_view arg) {
 
 std::string Problem(std::string_view what, std::string_view text, const char* problem) {
   return std::string(what) + " " + QuoteArgument(text) + " " + problem;
+}
+
+// What goes with --follow, once every argument is read; settles the value
+// columns. The one line that says what is wrong, or empty.
+std::string CheckFollowOptions(TableOptions& options, std::optional<BeatUnit> unit) {
+  if (!options.tempos.empty() || options.bTap || options.fromMs) {
+    return "--follow takes the tempo from JACK; give no tempo, --tap or --from with it";
+  }
+  if (options.format != TableFormat::Text && options.format != TableFormat::Json) {
+    return "--follow writes text or json lines; choose --format text or json";
+  }
+  if (unit && !options.note) return "--unit with --follow needs --note, whose value it shows";
+  if (options.note) options.units = {unit.value_or(Milliseconds)};
+  return {};
 }
 
 }  // namespace
@@ -169,7 +182,10 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       options.dSampleRate = rate.dValue;
       options.bRateGiven = true;
     } else if (name == "--follow") {
-      options.follow = std::string(*value);
+      options.follow = follow::ParseFollowTarget(*value);
+      if (!options.follow) {
+        return fail("--follow " + QuoteArgument(*value) + " is not jack or midi-clock[=PORT]");
+      }
     } else {
       const NumberArgument ms = ReadPositiveNumber(*value);
       if (ms.pszProblem) return fail(Problem("--from", *value, ms.pszProblem));

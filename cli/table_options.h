@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/note_table.h"
+#include "follow/follow_target.h"
 
 namespace notravo::table {
 
@@ -31,8 +32,8 @@ struct TableOptions {
   std::optional<double> fromMs;  // the reverse lookup instead of a table
   bool bTap = false;             // the tempo from taps instead of arguments
 
-  std::optional<std::string> follow;  // --follow: jack or midi-clock[=PORT] (cli/follow_mode.h)
-  bool bRateGiven = false;            // --rate given (a followed server's rate yields to it)
+  std::optional<follow::FollowTarget> follow;  // --follow jack or midi-clock[=PORT]
+  bool bRateGiven = false;  // --rate given (a followed server's rate yields to it)
 
   bool bHelp = false;
   bool bVersion = false;

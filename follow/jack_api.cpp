@@ -36,6 +36,8 @@ std::optional<JackApi> LoadJackApi(std::string* error) {
       Resolve(library, "jack_get_sample_rate", api.get_sample_rate, error) &&
       Resolve(library, "jack_set_process_callback", api.set_process_callback, error) &&
       Resolve(library, "jack_on_shutdown", api.on_shutdown, error) &&
+      Resolve(library, "jack_set_port_registration_callback", api.set_port_registration_callback,
+              error) &&
       Resolve(library, "jack_set_error_function", api.set_error_function, error) &&
       Resolve(library, "jack_set_info_function", api.set_info_function, error) &&
       Resolve(library, "jack_last_frame_time", api.last_frame_time, error) &&

@@ -22,6 +22,7 @@ struct JackApi {
   decltype(&jack_get_sample_rate) get_sample_rate;
   decltype(&jack_set_process_callback) set_process_callback;
   decltype(&jack_on_shutdown) on_shutdown;
+  decltype(&jack_set_port_registration_callback) set_port_registration_callback;
   decltype(&jack_set_error_function) set_error_function;
   decltype(&jack_set_info_function) set_info_function;
   decltype(&jack_last_frame_time) last_frame_time;

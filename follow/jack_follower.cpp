@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
+#include <cstring>
+#include <string_view>
 
 #include "core/format_two_decimals.h"
 
@@ -16,6 +17,13 @@ constexpr unsigned char kContinue = 0xFB;
 constexpr unsigned char kStop = 0xFC;
 
 void Quiet(const char*) {}  // libjack's own messages: we say what went wrong in one line
+
+// A master that relocates leaves a period or two without a position (the
+// server clears it, and the master's callback may come after ours in the
+// period that follows); a master gone gives none from then on. So a lack of
+// position is believed from its fourth period in a row: 21 ms at 48 kHz
+// with 256-frame periods, too soon for a user to notice the delay.
+constexpr int kCyclesToLoseMaster = 4;
 
 }  // namespace
 
@@ -60,6 +68,13 @@ std::unique_ptr<JackFollower> JackFollower::Open(const FollowTarget& target, con
     *error = "the JACK server refused the process callback";
     return nullptr;
   }
+  // A named PORT that goes away is connected again when it comes back: JACK
+  // says when ports come and go, so the reader looks only then.
+  if (!target.strPort.empty() &&
+      api->set_port_registration_callback(follower->m_pClient, PortsChanged, follower.get()) != 0) {
+    *error = "the JACK server refused to tell when ports come and go";
+    return nullptr;
+  }
   api->on_shutdown(follower->m_pClient, Shutdown, follower.get());
   if (api->activate(follower->m_pClient) != 0) {
     *error = "the JACK server would not activate the client";
@@ -67,25 +82,33 @@ std::unique_ptr<JackFollower> JackFollower::Open(const FollowTarget& target, con
   }
 
   if (!target.strPort.empty()) {
-    jack_port_t* source = api->port_by_name(follower->m_pClient, target.strPort.c_str());
-    if (source == nullptr) {
-      *error = "there is no JACK port " + target.strPort;
-      return nullptr;
-    }
-    const char* type = api->port_type(source);
-    if ((api->port_flags(source) & JackPortIsOutput) == 0 || type == nullptr ||
-        std::string(type) != JACK_DEFAULT_MIDI_TYPE) {
-      *error = "the JACK port " + target.strPort + " is not a MIDI output";
-      return nullptr;
-    }
-    const int connected =
-        api->connect(follower->m_pClient, target.strPort.c_str(), follower->m_strInputPort.c_str());
-    if (connected != 0 && connected != EEXIST) {
-      *error = "cannot connect " + target.strPort + " to " + follower->m_strInputPort;
-      return nullptr;
+    switch (follower->ConnectSource()) {
+      case PortProblem::None:
+        break;
+      case PortProblem::NoSuchPort:
+        *error = "there is no JACK port " + target.strPort;
+        return nullptr;
+      case PortProblem::NotMidiOutput:
+        *error = "the JACK port " + target.strPort + " is not a MIDI output";
+        return nullptr;
+      case PortProblem::NotConnected:
+        *error = "cannot connect " + target.strPort + " to " + follower->m_strInputPort;
+        return nullptr;
     }
   }
   return follower;
+}
+
+JackFollower::PortProblem JackFollower::ConnectSource() const {
+  jack_port_t* source = m_api.port_by_name(m_pClient, m_target.strPort.c_str());
+  if (source == nullptr) return PortProblem::NoSuchPort;
+  const char* type = m_api.port_type(source);
+  if ((m_api.port_flags(source) & JackPortIsOutput) == 0 || type == nullptr ||
+      std::string_view(type) != JACK_DEFAULT_MIDI_TYPE) {
+    return PortProblem::NotMidiOutput;
+  }
+  const int connected = m_api.connect(m_pClient, m_target.strPort.c_str(), m_strInputPort.c_str());
+  return connected == 0 || connected == EEXIST ? PortProblem::None : PortProblem::NotConnected;
 }
 
 JackFollower::~JackFollower() {
@@ -122,17 +145,31 @@ void JackFollower::PushFromCallback(const Event& event) {
 
 void JackFollower::ProcessTransport(std::int64_t cycleStart) {
   jack_position_t position{};
-  m_api.transport_query(m_pClient, &position);
-  const double bpm = (position.valid & JackPositionBBT) != 0
-                         ? position.beats_per_minute
-                         : std::numeric_limits<double>::quiet_NaN();
-  // Only changes go into the ring; NaN compares unequal, so compare its bits' meaning.
-  const bool same =
-      m_bBpmPushed && (bpm == m_dPushedBpm || (std::isnan(bpm) && std::isnan(m_dPushedBpm)));
-  if (same) return;
-  m_dPushedBpm = bpm;
-  m_bBpmPushed = true;
-  PushFromCallback({.kind = Event::Kind::Transport, .frame = cycleStart, .bpm = bpm});
+  const jack_transport_state_t state = m_api.transport_query(m_pClient, &position);
+  Event event{.kind = Event::Kind::Transport,
+              .bMaster = (position.valid & JackPositionBBT) != 0,
+              .bRolling = state == JackTransportRolling || state == JackTransportLooping,
+              .frame = cycleStart,
+              .bpm = position.beats_per_minute};
+  if (state == JackTransportStarting && m_pushedTransport) {
+    event.bRolling = m_pushedTransport->bRolling;  // on its way: neither a stop nor a roll yet
+  }
+  if (event.bMaster) {
+    m_nCyclesWithoutMaster = 0;
+  } else if (++m_nCyclesWithoutMaster < kCyclesToLoseMaster && m_pushedTransport) {
+    event.bMaster = m_pushedTransport->bMaster;
+    event.bpm = m_pushedTransport->bpm;
+  }
+  if (!event.bMaster) event.bpm = 0.0;
+  // Only changes go into the ring. The tempo compared bit for bit, so that a
+  // master writing NaN period after period pushes it once.
+  if (m_pushedTransport && m_pushedTransport->bMaster == event.bMaster &&
+      m_pushedTransport->bRolling == event.bRolling &&
+      std::memcmp(&m_pushedTransport->bpm, &event.bpm, sizeof event.bpm) == 0) {
+    return;
+  }
+  m_pushedTransport = event;
+  PushFromCallback(event);
 }
 
 void JackFollower::ProcessMidi(jack_nframes_t frames, std::int64_t cycleStart) {
@@ -166,13 +203,80 @@ void JackFollower::Shutdown(void* self) {
   static_cast<JackFollower*>(self)->m_bGone.store(true, std::memory_order_release);
 }
 
+// JACK's notification thread: no server call may be made from here, so the
+// reader looks at the port.
+void JackFollower::PortsChanged(jack_port_id_t /*port*/, int /*registered*/, void* self) {
+  static_cast<JackFollower*>(self)->m_bPortsChanged.store(true, std::memory_order_release);
+}
+
+void JackFollower::FollowNamedPort() {
+  // Looked at when ports came or went, and again while a PORT that is back
+  // cannot be connected yet: JACK refuses to connect the port of a client
+  // until that client is active, which no callback announces.
+  if (!m_bPortsChanged.exchange(false, std::memory_order_acq_rel) && !m_bPortGone) return;
+  switch (ConnectSource()) {
+    case PortProblem::None:
+      if (m_bPortGone) m_clock->Lost();  // what it sent meanwhile never came: a new run
+      m_bPortGone = false;
+      break;
+    case PortProblem::NoSuchPort:
+    case PortProblem::NotMidiOutput:  // another program took the name: wait for ours
+    case PortProblem::NotConnected:   // back, not active yet: tried again at the next read
+      m_bPortGone = true;
+      break;
+  }
+}
+
+FollowReading JackFollower::ReadTransport() {
+  FollowReading reading;
+  if (!m_transport) return reading;  // Waiting
+  if (!m_transport->bMaster) {
+    reading.condition = FollowCondition::NoMaster;
+  } else if (!IsFollowableBpm(m_transport->bpm)) {
+    reading.condition = FollowCondition::OutOfRange;
+    reading.refused = m_transport->bpm;
+  } else {
+    reading.condition =
+        m_transport->bRolling ? FollowCondition::Following : FollowCondition::Stopped;
+    if (m_shownBpm != m_transport->bpm) {
+      m_shownBpm = m_transport->bpm;
+      m_strShown = FormatTwoDecimals(m_transport->bpm);
+    }
+  }
+  reading.strBpm = m_strShown;
+  return reading;
+}
+
+FollowReading JackFollower::ReadClock() {
+  FollowReading reading;
+  switch (m_clock->State(m_now.load(std::memory_order_acquire))) {
+    case ClockState::Waiting:
+      reading.condition = FollowCondition::Waiting;
+      break;
+    case ClockState::Following:
+      reading.condition = FollowCondition::Following;
+      break;
+    case ClockState::Stopped:
+      reading.condition = FollowCondition::Stopped;
+      break;
+    case ClockState::Silent:
+      reading.condition = FollowCondition::Silent;
+      break;
+    case ClockState::OutOfRange:
+      reading.condition = FollowCondition::OutOfRange;
+      break;
+  }
+  if (m_bPortGone) reading.condition = FollowCondition::PortGone;
+  reading.strBpm = m_clock->BpmText();
+  return reading;
+}
+
 FollowReading JackFollower::Read() {
   Event event;
   while (m_ring.Pop(event)) {
     switch (event.kind) {
       case Event::Kind::Transport:
-        m_transportBpm = event.bpm;
-        m_bTransportSeen = true;
+        m_transport = event;
         break;
       case Event::Kind::Tick:
         m_clock->Tick(event.frame);
@@ -189,48 +293,11 @@ FollowReading JackFollower::Read() {
     }
   }
   if (m_bLost.exchange(false, std::memory_order_acq_rel)) m_clock->Lost();
+  if (!m_target.strPort.empty() && !m_bGone.load(std::memory_order_acquire)) FollowNamedPort();
 
-  FollowReading reading;
-  if (m_target.source == FollowSource::Transport) {
-    if (!m_bTransportSeen) {
-      reading.condition = FollowCondition::Waiting;
-    } else if (std::isnan(*m_transportBpm)) {
-      reading.condition = FollowCondition::NoMaster;
-    } else if (!IsFollowableBpm(*m_transportBpm)) {
-      reading.condition = FollowCondition::OutOfRange;
-      reading.refused = *m_transportBpm;
-    } else {
-      reading.condition = FollowCondition::Following;
-      if (m_shownBpm != m_transportBpm) {
-        m_shownBpm = m_transportBpm;
-        m_strShown = FormatTwoDecimals(*m_transportBpm);
-      }
-    }
-  } else {
-    switch (m_clock->State(m_now.load(std::memory_order_acquire))) {
-      case ClockState::Waiting:
-        reading.condition = FollowCondition::Waiting;
-        break;
-      case ClockState::Following:
-        reading.condition = FollowCondition::Following;
-        break;
-      case ClockState::Stopped:
-        reading.condition = FollowCondition::Stopped;
-        break;
-      case ClockState::Silent:
-        reading.condition = FollowCondition::Silent;
-        break;
-      case ClockState::OutOfRange:
-        reading.condition = FollowCondition::OutOfRange;
-        reading.refused = m_clock->EstimateBpm();
-        break;
-    }
-    m_strShown = m_clock->BpmText();
-    m_shownBpm = m_clock->Bpm();
-  }
+  FollowReading reading =
+      m_target.source == FollowSource::Transport ? ReadTransport() : ReadClock();
   if (m_bGone.load(std::memory_order_acquire)) reading.condition = FollowCondition::ServerGone;
-  reading.strBpm = m_strShown;
-  reading.bpm = m_shownBpm;
   return reading;
 }
 

@@ -1,11 +1,20 @@
 // notravo --follow jack | midi-clock[=PORT]: the tempo followed over JACK is
-// written into the tempo box each time it changes, key by key as if typed,
-// so the box's filter judges it as it judges the user's keys and the window
-// recalculates as for any typing. The user may still type; the next change
-// of the followed tempo writes again.
+// written into the tempo box each time it changes, the whole text replaced
+// key by key as if typed, so the box's filter judges it as it judges the
+// user's keys and the window recalculates as for any typing.
+//
+// The user may still type. While the user is editing the box (the focus in
+// it and a key pressed in the last kEditingMs), a followed change waits; when
+// the editing ends, it is written unless the user changed the text after it
+// came, in which case the typed tempo stands until the source changes again.
+// The follower's state (waiting, following, held, refused, the server gone)
+// is shown after the window's caption, which is the one place the window's
+// fixed look leaves for it: no control is added and no described text moves.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QString>
 #include <QTimer>
 #include <memory>
 #include <optional>
@@ -27,21 +36,35 @@ FollowArgument ReadFollowArgument(int argc, char** argv);
 
 class FollowedTempoFeed final : public QObject {
  public:
-  // Follows with follower, writing into box; polls every few milliseconds.
+  // How long after the user's latest key in the box a followed change waits.
+  static constexpr int kEditingMs = 2000;
+
+  // Follows with follower, writing into box and showing the state in the
+  // title of box's window after its caption; reads every kReadPeriodMs.
   FollowedTempoFeed(std::unique_ptr<follow::JackFollower> follower, QLineEdit& box);
 
-  // Types text into box as the keyboard would: the box's text selected, then
-  // one key press and release per character.
+  // Types text into box as the keyboard would: the box's whole text
+  // selected, then one key press and release per character.
   static void TypeInto(QLineEdit& box, const std::string& text);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Poll();
+  bool UserIsEditing() const;
+  void ShowState(const follow::FollowReading& reading);
 
   std::unique_ptr<follow::JackFollower> m_follower;
   QLineEdit& m_box;
+  QString m_strCaption;  // the window's own title, before any state
   QTimer m_timer;
-  std::string m_strWritten;
-  bool m_bGoneSaid = false;
+  QElapsedTimer m_sinceUserKey;          // invalid until the user's first key in the box
+  bool m_bTyping = false;                // TypeInto's own keys, not the user's
+  std::string m_strFollowed;             // the latest tempo text the source gave
+  std::optional<std::string> m_waiting;  // a followed tempo not yet written
+  QString m_strTextWhenItCame;           // the box's text when m_waiting came
+  std::string m_strSaid;                 // the state's words in the title
 };
 
 }  // namespace notravo

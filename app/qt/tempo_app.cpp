@@ -73,8 +73,10 @@ std::optional<std::string> InformationalAnswer(int argc, char** argv) {
       QStringLiteral("follow"),
       QStringLiteral("Writes the tempo of the JACK transport (jack) or of a MIDI clock on the "
                      "JACK MIDI input notravo:clock_in (midi-clock, or midi-clock=PORT to "
-                     "connect PORT) into the tempo box each time it changes. Linux only: the "
-                     "Windows program does not follow."),
+                     "connect PORT) into the tempo box each time it changes; a change waits "
+                     "while the box is being typed in, and the state (waiting, held, refused, "
+                     "the server gone) shows in the window's title. Linux only: the Windows "
+                     "program does not follow."),
       QStringLiteral("source"));
   parser.addOption(help);
   parser.addOption(version);

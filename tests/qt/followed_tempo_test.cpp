@@ -78,6 +78,7 @@ class FollowedTempoTest : public QObject {
     QProcess master;
     StartMaster(master);
     const auto dialog = OpenTempoWindow();
+    const QString caption = dialog->windowTitle();
     auto* box = qobject_cast<QLineEdit*>(dialog->Control(IDC_BPM));
     QVERIFY(box != nullptr);
     std::string error;
@@ -88,6 +89,9 @@ class FollowedTempoTest : public QObject {
 
     QTRY_COMPARE_WITH_TIMEOUT(box->text(), QStringLiteral("97.25"), kWaitMs);
     QVERIFY(Shows(*dialog, QStringLiteral("616.97")));  // the quarter note at 97.25, in ms
+
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->windowTitle(), caption + " - following the JACK transport",
+                              kWaitMs);
 
     box->setFocus();
     box->selectAll();
@@ -100,11 +104,74 @@ class FollowedTempoTest : public QObject {
     QVERIFY(Shows(*dialog, QStringLiteral("428.57")));
 
     // A tempo no one plays is refused: the box keeps what it had.
+    // A tempo no one plays is refused, and the title says so.
     master.write("tempo 1e9\n");
-    QTest::qWait(500);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->windowTitle(),
+                              caption +
+                                  " - the timebase master's tempo 1000000000 is refused (a "
+                                  "followed tempo lies from 1 to 1000 BPM); holding 140.00",
+                              kWaitMs);
     QCOMPARE(box->text(), QStringLiteral("140.00"));
     master.write("tempo 60\n");
     QTRY_COMPARE_WITH_TIMEOUT(box->text(), QStringLiteral("60.00"), kWaitMs);
+
+    master.write("quit\n");
+    master.closeWriteChannel();
+    QVERIFY(master.waitForFinished(kWaitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        dialog->windowTitle(),
+        caption + " - no timebase master gives the JACK transport a tempo; holding 60.00", kWaitMs);
+  }
+
+  // A change that comes while the user types waits; typed over, it is
+  // dropped and the typed tempo stands until the source changes again. The
+  // whole text is replaced, never added to at the caret.
+  void aChangeWaitsWhileTheUserTypes() {
+    QProcess master;
+    StartMaster(master);
+    const auto dialog = OpenTempoWindow();
+    const QString caption = dialog->windowTitle();
+    auto* box = qobject_cast<QLineEdit*>(dialog->Control(IDC_BPM));
+    QVERIFY(box != nullptr);
+    std::string error;
+    auto follower = follow::JackFollower::Open(
+        {.source = follow::FollowSource::Transport, .strPort = {}}, "notravo", &error);
+    QVERIFY2(follower != nullptr, error.c_str());
+    FollowedTempoFeed feed(std::move(follower), *box);
+    QTRY_COMPARE_WITH_TIMEOUT(box->text(), QStringLiteral("97.25"), kWaitMs);
+
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("1"));
+    master.write("tempo 77\n");
+    // Shift, a key that changes no text, keeps the user editing until the
+    // change has come and is seen to wait.
+    const QString waits =
+        caption + " - following the JACK transport; 77.00 waits for the typing to end";
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          QTest::keyClick(box, Qt::Key_Shift);
+          return dialog->windowTitle() == waits;
+        },
+        kWaitMs));
+    QCOMPARE(box->text(), QStringLiteral("1"));
+    QTest::keyClicks(box, QStringLiteral("2"));
+    QCOMPARE(box->text(), QStringLiteral("12"));
+    QVERIFY(Shows(*dialog, QStringLiteral("5000.00")));  // the quarter note at 12, in ms
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->windowTitle(), caption + " - following the JACK transport",
+                              kWaitMs);
+    QCOMPARE(box->text(), QStringLiteral("12"));
+
+    // Not typed over: written once the typing ends, the whole text replaced
+    // and selected, so the next key starts a new tempo.
+    master.write("tempo 80\n");
+    QTRY_COMPARE_WITH_TIMEOUT(box->text(), QStringLiteral("80.00"), kWaitMs);
+    QTest::keyClicks(box, QStringLiteral("9"));
+    QCOMPARE(box->text(), QStringLiteral("9"));
+    master.write("tempo 90\n");
+    QTRY_COMPARE_WITH_TIMEOUT(box->text(), QStringLiteral("90.00"), kWaitMs);
+    QTest::keyClick(box, Qt::Key_5);
+    QCOMPARE(box->text(), QStringLiteral("5"));
 
     master.write("quit\n");
     master.closeWriteChannel();
@@ -150,6 +217,28 @@ class FollowedTempoTest : public QObject {
       QCOMPARE(run.readAllStandardError(), c.line);
       QCOMPARE(run.exitCode(), kFollowFailedStatus);
     }
+  }
+
+  // Last, as it stops the test's server: the window says the server went
+  // away, and keeps its tempo.
+  void theServerGoneIsShownInTheWindow() {
+    QProcess master;
+    StartMaster(master);
+    const auto dialog = OpenTempoWindow();
+    const QString caption = dialog->windowTitle();
+    auto* box = qobject_cast<QLineEdit*>(dialog->Control(IDC_BPM));
+    QVERIFY(box != nullptr);
+    std::string error;
+    auto follower = follow::JackFollower::Open(
+        {.source = follow::FollowSource::Transport, .strPort = {}}, "notravo", &error);
+    QVERIFY2(follower != nullptr, error.c_str());
+    FollowedTempoFeed feed(std::move(follower), *box);
+    QTRY_COMPARE_WITH_TIMEOUT(box->text(), QStringLiteral("97.25"), kWaitMs);
+    m_server.closeWriteChannel();  // the helper stops the server
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->windowTitle(), caption + " - the JACK server went away",
+                              kWaitMs);
+    QCOMPARE(box->text(), QStringLiteral("97.25"));
+    master.waitForFinished(kWaitMs);
   }
 };
 
