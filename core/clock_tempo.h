@@ -75,8 +75,10 @@
 //   kMinTicks ticks (two ticks on one frame at its start are normal input);
 //   OutOfRange for a tempo outside the range; Waiting before any figure;
 //   Following.
-// - Work per tick: a refused or waiting tick costs constant time; a tick kept
-//   in the fit costs a refit over the window (O(kWindow log kWindow)).
+// - Work per tick: a refused tick, and one off the fit, costs constant time
+//   (the kChangeTicks-th off tick in a row fits those kChangeTicks once); a
+//   tick within the scatter is checked against the grid in O(kWindow), and
+//   one kept costs a refit over the window (O(kWindow log kWindow)).
 #pragma once
 
 #include <array>
@@ -92,7 +94,7 @@ namespace notravo {
 enum class ClockOutcome { Accepted, StartedRun, Refused };
 
 enum class ClockState {
-  Waiting,     // no tempo yet: no ticks, or too few since the run began
+  Waiting,     // no tempo yet, a run awaited (after Start, Continue, Lost), or too few ticks
   Following,   // ticks arriving and the tempo shown
   Stopped,     // Stop received (and no Start or Continue since); the tempo held
   Silent,      // no tick for kSilenceSeconds; the tempo held
