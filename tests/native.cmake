@@ -194,3 +194,9 @@ add_test(NAME follow_jack_test
 # sanitized build's slower program does not keep up with; it runs in the
 # plain build only.
 set_tests_properties(follow_jack_test PROPERTIES TIMEOUT 300 LABELS "jack;timing" RUN_SERIAL TRUE)
+# What it says as its sources come and go: no judgement of speed, so the
+# sanitized builds run it too.
+add_test(NAME follow_states_test
+  COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/follow/follow_states_test.py
+          $<TARGET_FILE:notravo-table> $<TARGET_FILE:jack_clock_sender>)
+set_tests_properties(follow_states_test PROPERTIES TIMEOUT 300 LABELS jack RUN_SERIAL TRUE)
