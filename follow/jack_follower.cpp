@@ -210,20 +210,19 @@ void JackFollower::PortsChanged(jack_port_id_t /*port*/, int /*registered*/, voi
 }
 
 void JackFollower::FollowNamedPort() {
-  // Looked at when ports came or went, and again while a PORT that is back
-  // cannot be connected yet: JACK refuses to connect the port of a client
-  // until that client is active, which no callback announces.
-  if (!m_bPortsChanged.exchange(false, std::memory_order_acq_rel) && !m_bPortGone) return;
-  switch (ConnectSource()) {
-    case PortProblem::None:
-      if (m_bPortGone) m_clock->Lost();  // what it sent meanwhile never came: a new run
-      m_bPortGone = false;
-      break;
-    case PortProblem::NoSuchPort:
-    case PortProblem::NotMidiOutput:  // another program took the name: wait for ours
-    case PortProblem::NotConnected:   // back, not active yet: tried again at the next read
-      m_bPortGone = true;
-      break;
+  // Looked at when JACK says ports came or went, and, while a PORT that is
+  // back cannot be connected yet, at each read: JACK refuses to connect the
+  // port of a client until that client is active, which no callback says.
+  if (!m_bPortsChanged.exchange(false, std::memory_order_acq_rel) && !m_bRetryConnect) return;
+  const PortProblem problem = ConnectSource();
+  m_bRetryConnect = problem == PortProblem::NotConnected;
+  if (problem == PortProblem::None) {
+    if (m_bPortGone) m_clock->Lost();  // what it sent meanwhile never came: a new run
+    m_bPortGone = false;
+  } else {
+    // Gone, taken by another program's port that is no MIDI output, or not
+    // connectable yet: waiting for ours.
+    m_bPortGone = true;
   }
 }
 

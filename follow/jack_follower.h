@@ -102,7 +102,8 @@ class JackFollower {
   std::optional<Event> m_transport;
   std::optional<double> m_shownBpm;
   std::string m_strShown;
-  bool m_bPortGone = false;  // the named PORT went away and is not connected again
+  bool m_bPortGone = false;      // the named PORT went away and is not connected again
+  bool m_bRetryConnect = false;  // it is back, and its client not active yet
 };
 
 }  // namespace notravo::follow
