@@ -17,11 +17,12 @@ source "$here/../cross_suites.sh"
 check "beat_table is a static 32-bit x86 program" \
   grep -q 'ELF 32-bit LSB executable, Intel 80386.*statically linked' <<<"$(file "$folder/beat_table")"
 # Two statistical runs of the MIDI clock estimator (hundreds of seeded clocks,
-# about ten seconds natively) would take a quarter of an hour under the
-# emulator. No 32-bit program follows a clock (the Windows program does not
-# follow), so they run natively, and under Wine where it can run; the rest of
-# the estimator's suite runs here too.
-export GTEST_FILTER='-ClockTempo.JitteredClocksStayWithinFiveHundredthsOfABeatPerMinute:ClockTempo.StallingReadersStayNearTheTempo'
+# about ten seconds natively) and its table of first figures (thousands of
+# clean clocks at three rates) would take many minutes under the emulator. No
+# 32-bit program follows a clock (the Windows program does not follow), so
+# they run natively, and under Wine where it can run; the rest of the
+# estimator's suite runs here too.
+export GTEST_FILTER='-ClockTempo.JitteredClocksStayWithinFiveHundredthsOfABeatPerMinute:ClockTempo.StallingReadersStayNearTheTempo:ClockTempo.TheFirstFigureIsTheTempo'
 run_cross_suites "under qemu-i386" "$folder" "" "$native_table" \
   "$folder/beat-table-native.txt" "$folder/beat-table-i386.txt" "$qemu"
 finish_checks
