@@ -193,8 +193,8 @@ export async function readPage(page) {
 }
 
 // The chart's cell of a note, by the note's name ("dotted eighth note"), the
-// name a screen reader gives before the value and the cell's hover title.
-export const noteCell = (name) => `#results td[title="${name}"]`;
+// name a screen reader gives before the value.
+export const noteCell = (name) => `#results td[data-name="${name}"]`;
 
 export async function tempoSelection(page) {
   return page.$eval('#bpm', (input) => [input.selectionStart, input.selectionEnd]);
