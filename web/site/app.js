@@ -69,8 +69,9 @@ async function start() {
   let reverse = null;
   let shown = null;  // what the chart's values are for: { bpm, unit, rate }
   let starting = true;  // the address is applied first; nothing is computed before
-  // The address follows in the next task: replacing it costs more than all
-  // the rest of a keystroke, and only the last state of a burst matters.
+  // The address follows once the frame is drawn: replacing it costs more
+  // than all the rest of a keystroke, and only the last state of a burst
+  // matters.
   const addressWriter = deferred(() =>
     writeAddress({ bpm: tempoInput.value, unit: unit(), rate: rate.forAddress() }),
   );
@@ -212,17 +213,25 @@ async function start() {
   registerOffline();
 }
 
-// Runs `work` once in a later task however often it is scheduled before then.
+// Runs `work` once, in a task after the next frame is drawn, however often
+// it is scheduled before then: what a keystroke changed is on the screen
+// before the work begins. A page out of sight draws no frames, so a quarter
+// of a second does as well.
 function deferred(work) {
   let pending = false;
+  let timer = 0;
+  const run = () => {
+    if (!pending) return;
+    pending = false;
+    clearTimeout(timer);
+    work();
+  };
   return {
     schedule() {
       if (pending) return;
       pending = true;
-      setTimeout(() => {
-        pending = false;
-        work();
-      }, 0);
+      requestAnimationFrame(() => setTimeout(run, 0));
+      timer = setTimeout(run, 250);
     },
   };
 }

@@ -172,9 +172,10 @@ export function useSession() {
 
 // What the page shows, read as a person reads it: the values from the
 // rendered chart (in note-table order, by each cell's place in the table).
-// The address is written a task after the rest, so that task runs first.
+// The address is written in a task after the next frame, so that task runs
+// first.
 export async function readPage(page) {
-  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
   return page.evaluate(() => ({
     bpm: document.getElementById('bpm').value,
     status: document.getElementById('status').textContent,
