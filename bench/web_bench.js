@@ -4,6 +4,10 @@
 //    six interleaved means of 200 key events), against a plain
 //    page of the same HTML that writes 27 toFixed(2) strings into the same
 //    elements on each input;
+//  - a keystroke's interaction on a phone-class processor (4x CPU slowdown):
+//    the p90 of the Event Timing durations of typed keys (each interaction's
+//    longest entry, as INP takes it), against a page holding only an input
+//    box, the two measured in turn;
 //  - navigation to the first usable page, against the same HTML without the
 //    WebAssembly (the plain page);
 //  - the whole site's size, plain and gzip'd;
@@ -52,6 +56,58 @@ new MutationObserver((records, observer) => {
   }
 }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-ready'] });
 `;
+
+// A page holding only an input box: the floor any page's keystroke stands on.
+const kBarePage = `<!doctype html><html lang="en"><head><meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1"><title>bare</title></head>
+<body><label for="bpm">Enter BPM:</label> <input id="bpm" type="text" inputmode="decimal"></body></html>`;
+
+// Records every Event Timing entry of a key interaction (durationThreshold
+// 16 ms, the least the browser reports), per interaction its longest.
+const kInteractionProbe = `
+window.__interactions = new Map();
+new PerformanceObserver((list) => {
+  for (const entry of list.getEntries()) {
+    if (!entry.interactionId) continue;
+    const longest = window.__interactions.get(entry.interactionId) ?? 0;
+    window.__interactions.set(entry.interactionId, Math.max(longest, entry.duration));
+  }
+}).observe({ type: 'event', durationThreshold: 16, buffered: true });
+`;
+
+const percentile = (values, p) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
+};
+
+// The p90 of `keys` typed keystrokes' interactions on a 360 by 740 phone
+// screen with the processor slowed 4x. Interactions under the threshold are
+// reported by none, so they count as 16 ms (the threshold), never as zero.
+async function interactionP90(browser, url, keys) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 360, height: 740, isMobile: true, hasTouch: true });
+  await page.evaluateOnNewDocument(kInteractionProbe);
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => !document.getElementById('bpm').disabled);
+  await page.focus('#bpm');
+  await page.keyboard.type('1');
+  await page.emulateCPUThrottling(4);
+  await page.evaluate(() => window.__interactions.clear());
+  for (let i = 0; i < keys / 2; ++i) {
+    await page.keyboard.press('Digit2');
+    await page.keyboard.press('Backspace');
+    // A person types a few keys a second: each interaction ends (and paints)
+    // before the next begins.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 50))));
+  }
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
+  const durations = await page.evaluate(() => [...window.__interactions.values()]);
+  await page.emulateCPUThrottling(1);
+  await context.close();
+  while (durations.length < keys) durations.push(16);
+  return percentile(durations, 0.9);
+}
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -117,6 +173,7 @@ await cp(siteDir, dir, { recursive: true });
 const page = await readFile(path.join(dir, 'index.html'), 'utf8');
 await writeFile(path.join(dir, 'plain.js'), kPlainScript);
 await writeFile(path.join(dir, 'plain.html'), page.replace('src="app.js"', 'src="plain.js"'));
+await writeFile(path.join(dir, 'bare.html'), kBarePage);
 const site = await serveSite(dir);
 const { browser, close } = await launchBrowser();
 try {
@@ -130,6 +187,14 @@ try {
     keyApp.push(await keystrokes(browser, app, 100));
     keyPlain.push(await keystrokes(browser, plain, 100));
   }
+  // Phone-class keystrokes: the page at 120 in samples at 192000 (its widest
+  // common values) and the bare input, in turn, five rounds of 40 keys.
+  const inpApp = [];
+  const inpBare = [];
+  for (let round = 0; round < 5; ++round) {
+    inpApp.push(await interactionP90(browser, `${app}?unit=samples&rate=192000`, 40));
+    inpBare.push(await interactionP90(browser, `${site.origin}/bare.html`, 40));
+  }
   const navApp = await navigation(browser, app, 15);
   const navPlain = await navigation(browser, plain, 15);
   const size = await siteSize(siteDir);
@@ -139,6 +204,11 @@ try {
   const keyPlainMs = median(keyPlain);
   console.log(`  key event to all 27 results written: ${(keyAppMs * 1000).toFixed(0)} us;` +
     ` plain page writing 27 toFixed(2): ${(keyPlainMs * 1000).toFixed(0)} us; ratio ${(keyAppMs / keyPlainMs).toFixed(2)}`);
+  const inpAppMs = median(inpApp);
+  const inpBareMs = median(inpBare);
+  console.log(`  keystroke interaction at 4x CPU slowdown, p90 (median of 5 rounds of 40 keys):` +
+    ` ${inpAppMs.toFixed(0)} ms; a page holding only an input box: ${inpBareMs.toFixed(0)} ms;` +
+    ` ratio ${(inpAppMs / inpBareMs).toFixed(2)} (at most 1.25 wanted; rounds: ${inpApp.join(' ')} against ${inpBare.join(' ')})`);
   console.log(`  navigation to the first usable page: ${navApp.toFixed(1)} ms;` +
     ` the same HTML without the WebAssembly: ${navPlain.toFixed(1)} ms; ratio ${(navApp / navPlain).toFixed(2)}`);
   console.log(`  the whole site: ${kib(size.plain)} KiB (${(size.plain / (150 * 1024)).toFixed(2)} of 150 KiB),` +

@@ -8,7 +8,8 @@
 // texts.js exports: title, version, enterBpm, sampleRate, units (labels by
 // unit code), unitTips, sampleRates (the window's entries in its order),
 // pageRates (the page's list: the window's and the page's own, by value),
-// defaultRate, double, halve, doubleTip, halveTip, initialStatus, notes in
+// defaultRate (the window's), firstRate (the rate the page opens on), double,
+// halve, doubleTip, halveTip, initialStatus, notes in
 // table order, each { caption, name, column, row } with its place in the
 // window's grid (from 1) and { chartRow, chartColumn } in the page's chart
 // (from 0); and the constants of the boundary with the module: unitNames
@@ -124,6 +125,11 @@ int RankOf(std::vector<int> values, int value) {
 // multiples, which a phone or an audio interface often runs at.
 constexpr std::array<const char*, 3> kPageOnlyRates{"44100", "88200", "176400"};
 
+// The rate the page opens on. The window keeps its own default; on the page
+// a first rate of 41100 beside 44100 and 48000 reads as a typing error, so
+// it opens on the CD rate that phones and interfaces run at.
+constexpr std::string_view kPageFirstRate = "44100";
+
 std::vector<std::string> PageRates() {
   std::vector<std::string> rates(notravo::kSampleRateEntries.begin(),
                                  notravo::kSampleRateEntries.end());
@@ -213,6 +219,7 @@ std::string TextsModule() {
   line("sampleRates", list(notravo::kSampleRateEntries, [](const char* entry) { return entry; }));
   line("pageRates", list(PageRates(), [](const std::string& entry) { return entry; }));
   line("defaultRate", Quoted(notravo::kSampleRateEntries[1]));
+  line("firstRate", Quoted(kPageFirstRate));
   line("double", Quoted(Control(window, notravo::IDC_DOUBLE).pszText));
   line("halve", Quoted(Control(window, notravo::IDC_HALVE).pszText));
   line("doubleTip", Quoted(TipOf(notravo::IDC_DOUBLE)));
@@ -314,7 +321,7 @@ std::string RateOptions() {
   std::string html;
   for (const std::string& rate : PageRates()) {
     html.append("<option value=\"").append(rate).append("\"");
-    if (rate == notravo::kSampleRateEntries[1]) html.append(" selected");
+    if (rate == kPageFirstRate) html.append(" selected");
     html.append(">").append(rate).append("</option>\n");
   }
   return html;
@@ -322,9 +329,11 @@ std::string RateOptions() {
 
 // The chart's head and body. Each value cell is named by its note's name
 // followed by the value it shows ("dotted eighth note 375.00"), so a screen
-// reader says both and the name holds the text a person sees; the title gives
-// the note's name on hover. One cell at a time is in the Tab order (the
-// page's script moves it).
+// reader says both, once, and the name holds the text a person sees; the
+// cell carries no title, which a reader would say again as a description.
+// data-name holds the name for the page's own messages ("Copied 375.00
+// (dotted eighth note)"). One cell at a time is in the Tab order (the page's
+// script moves it).
 std::string ChartBody() {
   std::string html = "<thead><tr><td></td>";
   for (std::size_t c = 0; c < kChartColumnHeads.size(); ++c) {
@@ -360,7 +369,7 @@ std::string ChartBody() {
           .append(n)
           .append(" value-")
           .append(n)
-          .append("\" title=\"")
+          .append("\" data-name=\"")
           .append(name)
           .append("\"><span id=\"name-")
           .append(n)

@@ -17,8 +17,10 @@ export const kMaxAddressTempo = 40;
 
 const kKeys = { bpm: 'tempo', unit: 'unit', rate: 'rate' };
 
-export function quote(text) {
-  const shown = text.length > 40 ? `${text.slice(0, 40)}…` : text;
+// A text as the page's messages quote it: cut to `limit` characters with an
+// ellipsis, line breaks shown as \n and \r.
+export function quote(text, limit = 40) {
+  const shown = text.length > limit ? `${text.slice(0, limit)}…` : text;
   return `“${shown.replace(/\r/g, '\\r').replace(/\n/g, '\\n')}”`;
 }
 
@@ -70,4 +72,18 @@ export function writeAddress(state) {
     url.search = search;
     window.history.replaceState(null, '', url);
   }
+}
+
+// The notice for what the address asked for and the page left out: the
+// first few phrases whole and how many more there were, so that a link with
+// thousands of keys gives a notice of a few hundred characters at most.
+const kNoticePhrases = 3;
+export function leftOutNotice(leftOut) {
+  if (leftOut.length === 0) return '';
+  const shown = leftOut.slice(0, kNoticePhrases);
+  const more = leftOut.length - shown.length;
+  const list = more > 0
+    ? `${shown.join(', ')} and ${more.toLocaleString('en')} more`
+    : shown.join(' and ');
+  return `The address asked for ${list}, which the calculator does not take; left out.`;
 }

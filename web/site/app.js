@@ -8,8 +8,9 @@
 //                                 from a value and a followed MIDI clock
 //                                 write the tempo through the filter first,
 //                                 like typing)
-//   recalculate -> status line, the 27 values when the tempo is above 0 and
-//                  they fit, the chart's caption, and the state in the address
+//   recalculate -> status line, the 27 values when the tempo is above 0, the
+//                  rate (in samples) is one, and they fit; the chart's
+//                  caption, and the state in the address
 //
 // The page's labels, the chart and the lists are in the HTML the build wrote;
 // nothing here adds or moves a control.
@@ -18,13 +19,15 @@ import * as texts from './texts.js';
 import { bindTempoBox } from './tempo-box.js';
 import { bindChart } from './results.js';
 import { bindRateField } from './rate-field.js';
-import { quote, readAddress, writeAddress } from './address.js';
+import { leftOutNotice, quote, readAddress, writeAddress } from './address.js';
+import { bindDecimalComma, toPoint } from './decimal-point.js';
 import { bindTap } from './tap.js';
 import { captionText, firstTapText, statusText } from './status-line.js';
 import { bindReverse } from './reverse.js';
 import { bindFollow } from './follow.js';
 
 const byId = (id) => document.getElementById(id);
+
 
 // The unit and rate of the last visit, kept in this browser; the address
 // wins over them. Storage may be refused (a private window, a policy): the
@@ -52,8 +55,11 @@ async function start() {
   const tempoInput = byId('bpm');
   const status = byId('status');
   const notice = byId('notice');
-  const say = (text) => {
+  // A notice about one press of x 2 or / 2 holds until the next change.
+  let passing = false;
+  const say = (text, { untilNextChange = false } = {}) => {
     notice.textContent = text;
+    passing = untilNextChange;
   };
   const chart = bindChart(byId('results'), texts.notes.length, { copied: say, failed: say });
   const radios = [...document.querySelectorAll('input[name="unit"]')];
@@ -63,18 +69,32 @@ async function start() {
   let reverse = null;
   let shown = null;  // what the chart's values are for: { bpm, unit, rate }
   let starting = true;  // the address is applied first; nothing is computed before
-  // The address follows in the next task: replacing it costs more than all
-  // the rest of a keystroke, and only the last state of a burst matters.
+  // The address follows once the frame is drawn: replacing it costs more
+  // than all the rest of a keystroke, and only the last state of a burst
+  // matters.
   const addressWriter = deferred(() =>
-    writeAddress({ bpm: tempoInput.value, unit: unit(), rate: rate.current() }),
+    writeAddress({ bpm: tempoInput.value, unit: unit(), rate: rate.forAddress() }),
   );
   // `detail.taps`: the tempo was written by the tap estimator from so many taps.
   const recalculate = (detail) => {
     if (starting) return;
-    const state = { tempoText: tempoInput.value, rate: rate.current(), unit: unit(), taps: detail?.taps ?? 0 };
+    if (passing) say('');
+    const state = {
+      tempoText: tempoInput.value,
+      rate: rate.current(),
+      unit: unit(),
+      taps: detail?.taps ?? 0,
+      refusedRate: rate.refused(),
+      rateCause: false,
+    };
     const times = core.computeChart(state.tempoText, state.rate, state.unit);
+    // Values too large in samples: the rate is the cause when the same tempo
+    // fits at the page's first rate.
+    if (times.hasResults && !times.fits && state.unit === 2) {
+      state.rateCause = core.computeChart(state.tempoText, texts.firstRate, 2).fits;
+    }
     status.textContent = statusText(times, state);
-    const fresh = times.hasResults && times.fits;
+    const fresh = times.hasResults && times.fits && !(state.unit === 2 && state.refusedRate !== null);
     status.classList.toggle('asks', !fresh);
     if (fresh) {
       chart.write(times.results);
@@ -86,9 +106,9 @@ async function start() {
 
   const tempo = bindTempoBox(tempoInput, core, recalculate);
   // Only the visitor's own choices are remembered, not what the address or
-  // the last visit set while starting.
-  const settingsChanged = () => {
-    if (!starting) remember({ unit: unit(), rate: rate.current() });
+  // the last visit set while starting, and a rate only once committed.
+  const settingsChanged = ({ committed = true } = {}) => {
+    if (!starting && committed) remember({ unit: unit(), rate: rate.current() });
     reverse?.follow();
     recalculate();
   };
@@ -102,21 +122,29 @@ async function start() {
     core,
     settingsChanged,
   );
-  for (const radio of radios) radio.addEventListener('change', settingsChanged);
+  for (const radio of radios) radio.addEventListener('change', () => settingsChanged());
 
-  // x 2 and / 2: a scaled tempo is written like typed text; an empty, zero or
-  // negative tempo stays, and the focus goes to the box that needs a number.
-  const scale = (factor) => {
-    const scaled = core.scaleTempoText(tempoInput.value, factor);
+  // x 2 and / 2: a scaled tempo is written like typed text. An empty, zero or
+  // negative tempo stays, and the focus goes to the box that needs a number;
+  // a tempo whose double is beyond what the box takes stays too. Either way
+  // the notice says why nothing else happened.
+  const scale = (factor, name) => {
+    const before = tempoInput.value;
+    const scaled = core.scaleTempoText(before, factor);
     if (scaled === null) {
       tempoInput.focus();
       recalculate();
+      say(`${name} needs a tempo above 0 in the box first.`, { untilNextChange: true });
       return;
     }
     tempo.write(scaled);
+    if (tempoInput.value !== scaled) {
+      say(`${name} gives no tempo from ${quote(before, 24)}: the result is beyond the largest number. The tempo stays.`,
+        { untilNextChange: true });
+    }
   };
-  byId('double').addEventListener('click', () => scale(2));
-  byId('halve').addEventListener('click', () => scale(0.5));
+  byId('double').addEventListener('click', () => scale(2, texts.double));
+  byId('halve').addEventListener('click', () => scale(0.5, texts.halve));
 
   bindTap(byId('tap'), core, (bpmText, taps) => {
     if (bpmText === null) {
@@ -139,10 +167,20 @@ async function start() {
     { current: () => ({ unit: unit(), rate: rate.current() }), write: (text) => tempo.write(text) },
   );
 
+  bindDecimalComma(byId('reverse-value'));
+
   bindFollow(
-    { button: byId('follow-button'), select: byId('follow-input'), line: byId('follow-line') },
+    {
+      button: byId('follow-button'),
+      select: byId('follow-input'),
+      line: byId('follow-line'),
+      details: byId('follow'),
+      bar: byId('following'),
+      barText: byId('following-text'),
+      barStop: byId('following-stop'),
+    },
     core,
-    (text) => tempo.write(text),
+    { write: (text) => tempo.write(text), notice: say },
   );
 
   // The last visit's unit and rate, then a shared link or a reload: each
@@ -151,38 +189,49 @@ async function start() {
   const kept = remembered();
   if (Number.isInteger(kept.unit) && radios[kept.unit]) radios[kept.unit].checked = true;
   if (typeof kept.rate === 'string') rate.set(kept.rate);
+  // The address is read as a paste into each control is: a comma in the
+  // tempo or the rate is a point there too.
   const asked = readAddress(window.location.search);
   const leftOut = [...asked.leftOut];
   if (asked.unit !== null) radios[asked.unit].checked = true;
-  if (asked.rate !== null && !rate.set(asked.rate)) leftOut.push(`rate ${quote(asked.rate)}`);
+  if (asked.rate !== null && !rate.set(toPoint(asked.rate))) leftOut.push(`rate ${quote(asked.rate)}`);
   for (const control of [tempoInput, byId('tap'), byId('double'), byId('halve'), byId('rate'), byId('follow-button'), ...radios]) {
     control.disabled = false;
   }
   starting = false;
   reverse.follow();
   if (asked.bpm !== null) {
-    tempo.write(asked.bpm);
-    if (tempoInput.value !== asked.bpm) leftOut.push(`tempo ${quote(asked.bpm)}`);
+    tempo.write(toPoint(asked.bpm));
+    if (tempoInput.value !== toPoint(asked.bpm)) leftOut.push(`tempo ${quote(asked.bpm)}`);
   }
-  if (leftOut.length > 0) {
-    say(`The address asked for ${leftOut.join(' and ')}, which the calculator does not take; left out.`);
-  }
+  say(leftOutNotice(leftOut));
+  // What was left out goes from the address at once, so a reload or a
+  // shared link does not ask again.
+  addressWriter.schedule();
   tempoInput.focus();
   document.documentElement.dataset.ready = '';
   registerOffline();
 }
 
-// Runs `work` once in a later task however often it is scheduled before then.
+// Runs `work` once, in a task after the next frame is drawn, however often
+// it is scheduled before then: what a keystroke changed is on the screen
+// before the work begins. A page out of sight draws no frames, so a quarter
+// of a second does as well.
 function deferred(work) {
   let pending = false;
+  let timer = 0;
+  const run = () => {
+    if (!pending) return;
+    pending = false;
+    clearTimeout(timer);
+    work();
+  };
   return {
     schedule() {
       if (pending) return;
       pending = true;
-      setTimeout(() => {
-        pending = false;
-        work();
-      }, 0);
+      requestAnimationFrame(() => setTimeout(run, 0));
+      timer = setTimeout(run, 250);
     },
   };
 }

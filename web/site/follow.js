@@ -6,10 +6,15 @@
 // into the tempo box the way typed text is, so the filter, the results and
 // the address follow, and the visitor may still type in between.
 //
-// The line under the control says what is followed and, in words, when the
-// clock stops or stops arriving: the tempo then stays as it was, never drawn
-// down by the missing ticks. Nothing here runs per keystroke; while
-// following, a quarter-second timer only asks the estimator for its state.
+// While a clock is followed, a line right under the tempo box says what is
+// followed and, in words, when the clock stops or stops arriving (the tempo
+// then stays as it was, never drawn down by the missing ticks), with a button
+// that stops following: in view whatever part of the page is open. The line
+// under the control itself says what happens on the way (asking the browser
+// for access, no inputs, refusals) and how following ended; when that part
+// of the page is closed, the page's notice says how it ended instead. Nothing
+// here runs per keystroke; while following, a quarter-second timer only asks
+// the estimator for its state.
 
 const kClock = 0xf8;
 const kStart = 0xfa;
@@ -19,8 +24,10 @@ const kStateCheckMs = 250;
 
 const quoted = (input) => `"${input.name || input.id || 'unnamed input'}"`;
 
-// elements: { button, select, line }; `write(bpmText)` sets the tempo box.
-export function bindFollow({ button, select, line }, core, write) {
+// elements: { button, select, line, details, bar, barText, barStop };
+// `write(bpmText)` sets the tempo box; `notice(text)` says a thing in the
+// page's notice.
+export function bindFollow({ button, select, line, details, bar, barText, barStop }, core, { write, notice }) {
   let access = null;
   let input = null;  // the input followed, or null
   let clock = null;
@@ -31,8 +38,20 @@ export function bindFollow({ button, select, line }, core, write) {
   // The sentence that ends a message when following ends or falters.
   const held = () => (written === null ? '' : ` The tempo stays at ${written}.`);
 
+  // The line under the control (live while its part of the page is open).
   const say = (text) => {
     if (line.textContent !== text) line.textContent = text;
+  };
+  // The state while following, in the line under the tempo box.
+  const show = (text) => {
+    if (barText.textContent !== text) barText.textContent = text;
+  };
+  // How following ended: where the visitor is looking.
+  const ended = (text) => {
+    bar.hidden = true;
+    barText.textContent = '';
+    say(text);
+    if (!details.open) notice(text);
   };
 
   const describe = () => {
@@ -43,19 +62,19 @@ export function bindFollow({ button, select, line }, core, write) {
     const name = quoted(input);
     switch (state) {
       case 'following':
-        say(`Following the MIDI clock from ${name}.`);
+        show(`Following the MIDI clock from ${name}.`);
         break;
       case 'stopped':
-        say(`The clock from ${name} stopped.${held()}`);
+        show(`The clock from ${name} stopped.${held()}`);
         break;
       case 'silent':
-        say(`No clock is arriving from ${name}.${held()}`);
+        show(`No clock is arriving from ${name}.${held()}`);
         break;
       case 'outOfRange':
-        say(`The clock from ${name} gives no usable tempo.${held()}`);
+        show(`The clock from ${name} gives no usable tempo.${held()}`);
         break;
       default:
-        say(`Waiting for a MIDI clock from ${name}.`);
+        show(`Waiting for a MIDI clock from ${name}.`);
     }
   };
 
@@ -88,6 +107,7 @@ export function bindFollow({ button, select, line }, core, write) {
     clock?.dispose();
     clock = null;
     button.textContent = 'Follow MIDI clock';
+    bar.hidden = true;
   };
 
   const follow = (chosen) => {
@@ -99,6 +119,8 @@ export function bindFollow({ button, select, line }, core, write) {
     input.onmidimessage = onMessage;
     timer = setInterval(describe, kStateCheckMs);
     button.textContent = 'Stop following';
+    say('');
+    bar.hidden = false;
     describe();
   };
 
@@ -120,6 +142,8 @@ export function bindFollow({ button, select, line }, core, write) {
       say('This browser has no MIDI support, so the page cannot follow a clock here.');
       return false;
     }
+    // The browser may ask the visitor first, or take a moment to open MIDI.
+    say('Asking the browser for access to MIDI…');
     try {
       access = await navigator.requestMIDIAccess();
     } catch (error) {
@@ -133,27 +157,39 @@ export function bindFollow({ button, select, line }, core, write) {
       list();
       if (input && input.state === 'disconnected') {
         const name = quoted(input);
-            stop();
-        say(`${name} was disconnected.${held()}`);
+        stop();
+        ended(`${name} was disconnected.${held()}`);
       }
     };
     list();
+    say('');
     return true;
   };
 
+  const stopFollowing = () => {
+    stop();
+    ended(`Not following.${held()}`);
+  };
+  let asking = false;
   button.addEventListener('click', async () => {
     if (input) {
-        stop();
-      say(`Not following.${held()}`);
+      stopFollowing();
       return;
     }
-    if (!access && !(await requestAccess())) return;
+    if (asking) return;
+    asking = true;
+    const granted = access !== null || (await requestAccess());
+    asking = false;
+    if (!granted) return;
     const first = chosen();
     if (!first) {
       say('No MIDI input is connected. Connect one and try again.');
       return;
     }
     follow(first);
+  });
+  barStop.addEventListener('click', () => {
+    if (input) stopFollowing();
   });
 
   select.addEventListener('change', () => {

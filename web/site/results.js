@@ -1,14 +1,37 @@
 // The chart of the 27 results: a table the build wrote (rows by note length,
 // columns straight | dotted | triplet), each value cell named by its note's
-// name and its value, titled by the note's name, and found by its place in
-// the note table (id note-<index>). This
-// module writes the values, marks them as belonging to another tempo when the
-// box asks for a number, and makes the chart one stop of the Tab order: an
-// ARIA grid whose arrow keys, Home and End move between the values, and whose
-// Enter, click or tap copies the value under it.
+// name and its value, and found by its place in the note table (id
+// note-<index>). This module writes the values, fits their figures to the
+// columns, marks them as belonging to another tempo when the box asks for a
+// number, and makes the chart one stop of the Tab order: an ARIA grid whose
+// arrow keys, Home and End move between the values, and whose Enter, click or
+// tap copies the value under it.
+//
+// Fitting: no value may touch its neighbour or be cut, at any width. The
+// figures are tabular, so a value's width is its length times the width of
+// one figure: that width is measured once from the font the browser really
+// uses, the chart's width is watched, and on each change of the longest
+// value's length the size that fits it is worked out without asking the
+// browser for any layout. Where even the least readable size would not fit
+// three columns beside the note lengths, the lengths move above their rows
+// (layout "stacked"); beyond that a value wraps inside its own cell.
 
-// Returns { cells, write(texts), describe({ caption, stale }) }; cells are
-// in note-table order.
+// The layout, figure size (px) and wrapping for values of `chars` characters
+// (figures and one point) in a chart `width` px wide. `metrics`: the chart's
+// measures in px (head: the note-length column; pad: a cell's padding each
+// side; normal, least: the figure sizes) and the advances of a figure and of
+// the point, per px of font size.
+export function fitFigures(chars, width, metrics) {
+  const { head, pad, normal, least, digit, point } = metrics;
+  const perPx = Math.max(1, chars - 1) * digit + point;
+  // One pixel to spare: rounding of the columns' widths.
+  const sizeIn = (column) => Math.floor(((column - 2 * pad - 1) / perPx) * 4) / 4;
+  const beside = sizeIn((width - head) / 3);
+  if (beside >= least) return { layout: 'row', size: Math.min(normal, beside), wrap: false };
+  const above = sizeIn(width / 3);
+  return { layout: 'stacked', size: Math.min(normal, Math.max(least, above)), wrap: above < least };
+}
+
 export function bindChart(table, noteCount, { copied, failed }, clipboard = navigator.clipboard) {
   const cells = Array.from({ length: noteCount }, (_, i) => table.querySelector(`#note-${i}`));
   const values = cells.map((cell) => cell.querySelector('.value'));
@@ -19,27 +42,66 @@ export function bindChart(table, noteCount, { copied, failed }, clipboard = navi
     [...row.cells].slice(1).map((cell) => (cell.dataset.note === undefined ? null : cell)));
   let current = cells.find((cell) => cell.tabIndex === 0) ?? cells[0];
 
+  // The chart's measures, read when its width changes (never per keystroke).
+  let metrics = null;
+  let width = 0;
+  const measure = () => {
+    const style = getComputedStyle(table);
+    const px = (name) => parseFloat(style.getPropertyValue(name)) || 0;
+    metrics = {
+      head: px('--chart-head'),
+      pad: px('--cell-pad'),
+      normal: px('--figure-normal'),
+      least: px('--figure-least'),
+      ...advances(table),
+    };
+  };
+
+  let shownTexts = new Array(noteCount).fill('');
   let longest = 0;
+  let fitted = null;
+  const fit = () => {
+    if (!metrics || width <= 0) return;
+    const { layout, size, wrap } = fitFigures(longest, width, metrics);
+    const key = `${layout} ${size} ${wrap}`;
+    if (key === fitted) return;
+    fitted = key;
+    table.dataset.layout = layout;
+    if (size < metrics.normal) table.style.setProperty('--figure', `${size}px`);
+    else table.style.removeProperty('--figure');
+    table.toggleAttribute('data-wrap', wrap);
+  };
+
+  // Only the texts that changed are written: a keystroke usually changes
+  // some values, and a text written again costs as much as a new one.
   const write = (texts) => {
     let length = 0;
     for (let i = 0; i < values.length; ++i) {
-      values[i].textContent = texts[i];
+      if (texts[i] !== shownTexts[i]) values[i].textContent = texts[i];
       if (texts[i].length > length) length = texts[i].length;
     }
+    shownTexts = [...texts];
     if (length !== longest) {
       longest = length;
-      // Long numbers take the size that fits the longest, and the longest
-      // (beyond what 8 px figures fit) may break, so the chart never
-      // scrolls sideways.
-      if (length <= 9) {
-        delete table.dataset.size;
-      } else {
-        table.dataset.size = 'long';
-        table.style.setProperty('--chars', length);
-      }
-      table.toggleAttribute('data-break', length > 18);
+      fit();
     }
   };
+
+  const refit = () => {
+    measure();
+    fitted = null;
+    fit();
+  };
+  new ResizeObserver(([entry]) => {
+    const next = entry.borderBoxSize?.[0]?.inlineSize ?? entry.contentRect.width;
+    if (next === width) return;
+    width = next;
+    refit();
+  }).observe(table);
+  // A web font or a font setting may change the figures' width once loaded.
+  document.fonts?.ready.then(() => {
+    if (width > 0) refit();
+  });
 
   const describe = ({ text, stale }) => {
     if (caption.textContent !== text) caption.textContent = text;
@@ -74,7 +136,7 @@ export function bindChart(table, noteCount, { copied, failed }, clipboard = navi
   let copiedTimer = 0;
   const copy = async (cell) => {
     const text = values[cell.dataset.note].textContent;
-    const name = cell.title;
+    const name = cell.dataset.name;
     if (text === '' || table.classList.contains('stale')) {
       failed(text === '' ? 'Nothing to copy yet: type a tempo first.'
         : `Not copied: ${text} is for another tempo than the box's. Type a tempo above 0 first.`);
@@ -137,4 +199,27 @@ export function bindChart(table, noteCount, { copied, failed }, clipboard = navi
     }
   });
   return { cells, write, describe };
+}
+
+// The width of one figure and of the point, per px of font size, in the
+// chart's own font: bold (the straight column) or italic (values for another
+// tempo), whichever is wider.
+function advances(table) {
+  const probe = document.createElement('span');
+  probe.setAttribute('aria-hidden', 'true');
+  probe.style.cssText =
+    'position:absolute;visibility:hidden;white-space:nowrap;font-size:100px;' +
+    'font-variant-numeric:tabular-nums;left:0;top:0';
+  table.parentElement.append(probe);
+  const widthOf = (text, style) => {
+    probe.style.fontWeight = style === 'bold' ? '700' : '400';
+    probe.style.fontStyle = style === 'italic' ? 'italic' : 'normal';
+    probe.textContent = text;
+    return probe.getBoundingClientRect().width / (100 * text.length);
+  };
+  const digits = '0123456789'.repeat(4);
+  const digit = Math.max(widthOf(digits, 'bold'), widthOf(digits, 'italic'), widthOf(digits, 'plain'));
+  const point = Math.max(widthOf('....', 'bold'), widthOf('....', 'italic'), widthOf('....', 'plain'));
+  probe.remove();
+  return { digit, point };
 }

@@ -4,13 +4,26 @@
 import { quote } from './address.js';
 import { units as unitLabels } from './texts.js';
 
+// How much of a refused text the status line quotes: it stays one short line.
+const kStatusQuote = 9;
+
 // The status line after a recalculation. `times` is the core's answer for
 // (tempoText, rate, unit) (computeChart); `taps` the count of taps the tempo
-// rests on when the tap estimator wrote it, else 0.
-export function statusText(times, { tempoText, rate, unit, taps = 0 }) {
+// rests on when the tap estimator wrote it, else 0; `refusedRate` the other
+// rate field's text while it reads as no rate (else null), and `rateCause`
+// whether values too large to hold come from the rate (the tempo alone
+// would fit at the page's first rate).
+export function statusText(times, { tempoText, unit, taps = 0, refusedRate = null, rateCause = false, rate }) {
+  if (unit === 2 && refusedRate !== null) {
+    const shown = refusedRate === '' ? 'An empty rate' : `Rate ${quote(refusedRate, kStatusQuote)}`;
+    return ` Status: ${shown} is not a sample rate. Please enter a rate above 0.`;
+  }
+  // Values beyond the largest number: lengths (ms, samples) grow as the
+  // tempo falls, rates (Hz) as it rises; in samples the rate may be the
+  // cause instead.
   if (times.hasResults && !times.fits) {
-    const what = unit === 2 ? `tempo ${quote(tempoText)} at rate ${quote(rate)}` : `tempo ${quote(tempoText)}`;
-    return ` Status: Not shown: at the ${what} some note values are beyond the largest number the calculator holds. Please enter another tempo.`;
+    if (unit === 2 && rateCause) return ` Status: Rate ${quote(rate, kStatusQuote)} is too high.`;
+    return ` Status: Tempo ${quote(tempoText, kStatusQuote)} is too ${unit === 1 ? 'high' : 'low'}.`;
   }
   if (times.hasResults && taps > 0) return `${times.status} from ${taps} ${taps === 1 ? 'tap' : 'taps'}`;
   return times.status;

@@ -12,9 +12,14 @@
 // blank. The cut text goes in as the browser's own insertion, so its undo
 // history stays whole and undo brings back the text from before.
 //
+// A comma typed, pasted or dropped goes in as a point (decimal-point.js): the
+// filter sees, and the box shows, "97.25" for "97,25"; a second separator is a
+// second point, which the filter refuses. The window's box keeps its own rule.
+//
 // Which edits save first follows the window's box: a typed character, a paste,
 // a cut and an undo save; Backspace, Delete and redo do not, so a refused
 // deletion brings back the selection of the last saved edit.
+import { insertInstead as insertByBrowser, mendCommas, toPoint } from './decimal-point.js';
 import { oneLine } from './one-line.js';
 import { charCodes } from './texts.js';
 
@@ -33,7 +38,7 @@ function charCodeOf(event) {
   if (type.startsWith('delete')) {
     return type.endsWith('Backward') ? kCharBackspace : 0;
   }
-  if (type === 'insertText' && event.data) return event.data.codePointAt(0);
+  if (type === 'insertText' && event.data) return toPoint(event.data).codePointAt(0);
   // Pastes, drops, replacements offered by the browser: text from elsewhere.
   return kCharPaste;
 }
@@ -78,7 +83,7 @@ export function bindTempoBox(input, core, changed) {
   const insertInstead = (kept) => {
     // execCommand is the one insertion that the browser's undo history keeps.
     // It raises its own input event, where the filter judges the result.
-    if (document.execCommand('insertText', false, kept)) return;
+    if (insertByBrowser(kept)) return;
     input.setRangeText(kept, input.selectionStart ?? 0, input.selectionEnd ?? 0, 'end');
     filter.onUpdate();
     changed();
@@ -102,12 +107,13 @@ export function bindTempoBox(input, core, changed) {
     const code = charCodeOf(event);
     if (code !== 0) filter.onChar(code);
     const fromElsewhere = event.inputType === 'insertFromPaste' || event.inputType === 'insertFromDrop';
-    if (fromElsewhere && text !== null) {
-      const kept = oneLine(text);
-      if (kept !== text) {
-        event.preventDefault();
-        insertInstead(kept);
-      }
+    const typed = event.inputType === 'insertText' ? event.data : null;
+    const arriving = fromElsewhere ? text : typed;
+    if (arriving === null || arriving === undefined) return;
+    const kept = toPoint(fromElsewhere ? oneLine(arriving) : arriving);
+    if (kept !== arriving) {
+      event.preventDefault();
+      insertInstead(kept);
     }
   });
   input.addEventListener('input', (event) => {
@@ -121,6 +127,7 @@ export function bindTempoBox(input, core, changed) {
   });
   input.addEventListener('compositionend', () => {
     composing = false;
+    mendCommas(input);
     filter.onUpdate();
     changed();
   });

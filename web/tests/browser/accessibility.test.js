@@ -102,7 +102,7 @@ test('the page is labelled before any script runs: texts, lists and the chart ar
     columns: [...document.querySelectorAll('#results thead th')].map((th) => th.textContent),
     rows: [...document.querySelectorAll('#results tbody th')].map((th) => th.textContent),
     cells: [...document.querySelectorAll('#results tbody tr')].map((tr) =>
-      [...tr.querySelectorAll('td')].map((td) => td.title)),
+      [...tr.querySelectorAll('td')].map((td) => td.dataset.name ?? '')),
     status: document.getElementById('status').textContent,
     rates: document.querySelectorAll('#rate option').length,
   }));
@@ -153,10 +153,14 @@ test('screen readers meet the controls by the names a person reads', async () =>
     (node.children ?? []).forEach(walk);
   };
   walk(snapshot);
-  // Each value is named by its note, then the value a person sees.
+  // Each value is named by its note, then the value a person sees, and said
+  // once: no description repeats the note's name.
   const quarter = flat.find((node) => node.name === 'quarter note 500.00');
   assert.ok(quarter, 'the quarter note value is in the tree');
   assert.equal(quarter.role, 'gridcell');
+  const cells = flat.filter((node) => node.role === 'gridcell' && /^\S.* \d+\.\d\d$/.test(node.name ?? ''));
+  assert.equal(cells.length, 27);
+  for (const cell of cells) assert.ok(!cell.description, `${cell.name}: described again as "${cell.description}"`);
   assert.ok(flat.some((node) => node.role === 'grid'), 'the chart is a grid');
   assert.ok(flat.some((node) => node.role === 'columnheader' && node.name === 'dotted'));
   assert.ok(flat.some((node) => node.role === 'rowheader' && node.name === '8th'));

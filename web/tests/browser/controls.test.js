@@ -15,13 +15,13 @@ const kQuarter = 6;  // the quarter note's place in the note table
 const kTable = process.env.NOTRAVO_TABLE ?? 'build/cli/notravo-table';
 const session = useSession();
 
-test('the page opens empty, in milliseconds, at 41100, with the tempo box focused', async () => {
+test('the page opens empty, in milliseconds, at 44100, with the tempo box focused', async () => {
   const page = await session.open();
   const shown = await readPage(page);
   assert.equal(shown.bpm, '');
   assert.equal(shown.status, ' Status:');
   assert.equal(shown.unit, 0);
-  assert.equal(shown.rate, '41100');
+  assert.equal(shown.rate, '44100');
   assert.deepEqual(shown.results, Array(27).fill(''));
   assert.equal(shown.caption, 'Type a tempo to fill the chart.');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'bpm');
@@ -43,7 +43,7 @@ test('units, rates and the status texts', async () => {
   assert.equal(shown.status, status('hz', '120.00'));
   assert.equal(shown.results[kQuarter], '2.00');
   await page.click('aria/samples');
-  assert.equal((await readPage(page)).results[kQuarter], '20550.00');
+  assert.equal((await readPage(page)).results[kQuarter], '22050.00');
   await page.select('#rate', '48000');
   assert.equal((await readPage(page)).results[kQuarter], '24000.00');
   shown = await readPage(page);
@@ -102,7 +102,8 @@ test('x 2 and / 2 follow the window rules, through the filter and the results', 
     if (quarter) assert.equal(shown.results[kQuarter], quarter);
     assert.match(shown.search, new RegExp(`bpm=${tempo.replace('.', '\\.')}`));
   }
-  // An empty or zero tempo stays, the prompt shows, the box gets the focus.
+  // An empty or zero tempo stays, the prompt shows, the box gets the focus,
+  // and the notice says why nothing else happened.
   for (const typed of ['', '0']) {
     await clearTempo(page);
     await page.keyboard.type(typed);
@@ -111,26 +112,39 @@ test('x 2 and / 2 follow the window rules, through the filter and the results', 
       const shown = await readPage(page);
       assert.equal(shown.bpm, typed);
       assert.equal(shown.status, kPrompt);
+      assert.equal(shown.notice, `${button} needs a tempo above 0 in the box first.`);
       assert.equal(await page.evaluate(() => document.activeElement.id), 'bpm');
     }
   }
+  // A double beyond the largest number the box takes: the tempo stays, and
+  // the notice says so until the next change.
+  await clearTempo(page);
+  await setClipboard(page, '1.7e308');
+  await press(page, 'Control+KeyV');
+  await page.click('aria/x 2');
+  let shown = await readPage(page);
+  assert.equal(shown.bpm, '1.7e308');
+  assert.equal(shown.notice, 'x 2 gives no tempo from “1.7e308”: the result is beyond the largest number. The tempo stays.');
+  await page.focus('#bpm');
+  await page.keyboard.press('End');
+  await page.keyboard.press('Backspace');
+  shown = await readPage(page);
+  assert.equal(shown.bpm, '1.7e30');
+  assert.equal(shown.notice, '');
   await page.close();
 });
 
-test('another rate is read with the tempo grammar; a bad one is refused and the old rate stays', async () => {
+test('another rate is read with the tempo grammar; a text that is no rate is not used, and the page says why', async () => {
   const page = await session.open('?bpm=120&unit=samples&rate=48000');
   await page.select('#rate', 'other');
   // The field opens on the rate in use.
   assert.equal((await readPage(page)).otherRate, '48000');
   const field = await page.$('aria/Other rate:');
   assert.ok(field, 'the other-rate field is named by its label');
-  // No Enter: a typed rate counts as soon as it reads as a number above 0
-  // (so typing "44 100" would take 44 on the way, as the tempo box takes 4
-  // on the way to 48); the bad texts are pasted whole.
-  const enter = async (text) => {
+  const enter = async (text, how = 'type') => {
     await page.click('#other-rate', { clickCount: 3 });
     await page.keyboard.press('Backspace');
-    if (text === '44100') {
+    if (how === 'type') {
       await page.keyboard.type(text);
     } else if (text !== '') {
       await setClipboard(page, text);
@@ -139,34 +153,59 @@ test('another rate is read with the tempo grammar; a bad one is refused and the 
     return readPage(page);
   };
   let shown = await enter('44100');
+  await page.keyboard.press('Enter');
   assert.equal(shown.rateMessage, '');
   assert.equal(shown.results[kQuarter], '22050.00');
+  assert.equal(shown.stale, false);
   assert.match(shown.search, /rate=44100(&|$)/);
-  for (const bad of ['44 100', '44,1k', '', '0', '-48000', '1e999', 'abc', '0x10']) {
-    shown = await enter(bad);
+  // Texts that do not read wholly as a number above 0, typed key by key or
+  // pasted: no rate is used, the values dim, the status and the field say
+  // why, and the address keeps the rate last settled on. (Typed, a text is
+  // used while it reads as a rate on the way, as the tempo box's is: the
+  // dimmed values are those of that rate, which the caption names.)
+  const refusals = [
+    // text, how, the status line
+    ['44.1k', 'type', ' Status: Rate “44.1k” is not a sample rate. Please enter a rate above 0.'],
+    ['44,1k', 'type', ' Status: Rate “44.1k” is not a sample rate. Please enter a rate above 0.'],
+    ['1e400', 'type', ' Status: Rate “1e400” is not a sample rate. Please enter a rate above 0.'],
+    ['1e-320', 'type', ' Status: Rate “1e-320” is not a sample rate. Please enter a rate above 0.'],
+    ['', 'paste', ' Status: An empty rate is not a sample rate. Please enter a rate above 0.'],
+    ['0', 'type', ' Status: Rate “0” is not a sample rate. Please enter a rate above 0.'],
+    ['-48000', 'paste', ' Status: Rate “-48000” is not a sample rate. Please enter a rate above 0.'],
+    ['44 100', 'paste', ' Status: Rate “44 100” is not a sample rate. Please enter a rate above 0.'],
+    ['0x10', 'paste', ' Status: Rate “0x10” is not a sample rate. Please enter a rate above 0.'],
+  ];
+  for (const [bad, how, words] of refusals) {
+    shown = await enter(bad, how);
+    assert.equal(shown.status, words, `"${bad}"`);
     assert.match(shown.rateMessage, /not a sample rate/, `"${bad}"`);
-    assert.match(shown.rateMessage, /still use 44100\./, `"${bad}"`);
-    assert.equal(shown.results[kQuarter], '22050.00', `"${bad}" must not change the results`);
+    assert.equal(shown.stale, true, `"${bad}" dims the values`);
+    assert.match(shown.caption, /^Values still for 120\.00 BPM in samples at /, `"${bad}"`);
     assert.match(shown.search, /rate=44100(&|$)/);
     assert.equal(await page.$eval('#other-rate', (input) => input.getAttribute('aria-invalid')), 'true');
   }
-  // A good rate clears the refusal.
-  await page.click('#other-rate', { clickCount: 3 });
-  await page.keyboard.type('8.82e4');
+  // In milliseconds the rate is not used: the values stand, the field says why.
+  await page.click('aria/milliseconds');
   shown = await readPage(page);
+  assert.equal(shown.stale, false);
+  assert.equal(shown.status, ' Status: Beat lengths in ms @ 120.00 BPM');
+  await page.click('aria/samples');
+  // A good rate clears the refusal; a comma is a point.
+  shown = await enter('88200,5');
+  assert.equal(shown.otherRate, '88200.5');
   assert.equal(shown.rateMessage, '');
-  assert.equal(shown.results[kQuarter], '44100.00');
+  assert.equal(shown.stale, false);
+  assert.equal(shown.results[kQuarter], '44100.25');
   // A pasted 100,000-character rate is quoted to 40 characters.
-  await page.click('#other-rate', { clickCount: 3 });
-  await setClipboard(page, '4'.repeat(50000) + 'x'.repeat(50000));
-  await press(page, 'Control+KeyV');
-  shown = await readPage(page);
+  shown = await enter('4'.repeat(50000) + 'x'.repeat(50000), 'paste');
   assert.match(shown.rateMessage, /^“4{40}…” is not a sample rate/);
   assert.ok(shown.rateMessage.length < 200, shown.rateMessage.length);
-  assert.equal(shown.results[kQuarter], '44100.00');
-  // Back to a listed rate: the field goes away.
+  assert.ok(shown.status.length < 80, shown.status);
+  // Back to a listed rate: the field goes away, the values are fresh.
   await page.select('#rate', '96000');
-  assert.equal((await readPage(page)).results[kQuarter], '48000.00');
+  shown = await readPage(page);
+  assert.equal(shown.results[kQuarter], '48000.00');
+  assert.equal(shown.stale, false);
   assert.equal(await page.$eval('#other-rate-box', (box) => box.hidden), true);
   await page.close();
 });
@@ -194,27 +233,29 @@ test('the address is read as a paste into each control would be, and the notice 
   const cases = [
     // query, tempo shown, unit, rate, the notice (null: none)
     ['?bpm=abc&unit=hz&rate=48000', '', 1, '48000', 'The address asked for tempo “abc”, which the calculator does not take; left out.'],
-    ['?bpm=1e999&unit=samples', '', 2, '41100', 'The address asked for tempo “1e999”, which the calculator does not take; left out.'],
-    ['?bpm=120&unit=furlongs&rate=44%20100', '120', 0, '41100',
+    ['?bpm=1e999&unit=samples', '', 2, '44100', 'The address asked for tempo “1e999”, which the calculator does not take; left out.'],
+    ['?bpm=120&unit=furlongs&rate=44%20100', '120', 0, '44100',
       'The address asked for unit “furlongs” and rate “44 100”, which the calculator does not take; left out.'],
     // A key given twice keeps its first value, as a paste keeps its first line.
-    ['?bpm=120&bpm=90&unit=ms', '120', 0, '41100',
+    ['?bpm=120&bpm=90&unit=ms', '120', 0, '44100',
       'The address asked for a second tempo “90”, which the calculator does not take; left out.'],
     // A line break ends the value, as it ends a pasted text.
-    ['?bpm=12%0A0', '12', 0, '41100',
+    ['?bpm=12%0A0', '12', 0, '44100',
       "The address asked for the tempo's text from its line break on (“\\n0”), which the calculator does not take; left out."],
-    ['?bpm=120%0D%0A&unit=hz%0Ams', '120', 1, '41100',
+    ['?bpm=120%0D%0A&unit=hz%0Ams', '120', 1, '44100',
       "The address asked for the tempo's text from its line break on (“\\r\\n”) and the unit's text from its line break on (“\\nms”), which the calculator does not take; left out."],
-    ['?bpm=120&colour=red&utm_source=x', '120', 0, '41100',
+    ['?bpm=120&colour=red&utm_source=x', '120', 0, '44100',
       'The address asked for “colour” (not a setting of the calculator) and “utm_source” (not a setting of the calculator), which the calculator does not take; left out.'],
-    ['?bpm=%20%20%2B5&rate=-1', '  +5', 0, '41100', 'The address asked for rate “-1”, which the calculator does not take; left out.'],
-    ['?bpm=120%00&rate=%F0%9F%8E%B5', '', 0, '41100',
+    ['?bpm=%20%20%2B5&rate=-1', '  +5', 0, '44100', 'The address asked for rate “-1”, which the calculator does not take; left out.'],
+    ['?bpm=120%00&rate=%F0%9F%8E%B5', '', 0, '44100',
       'The address asked for rate “🎵” and tempo “120\u0000”, which the calculator does not take; left out.'],
-    [`?bpm=${long}`, '', 0, '41100', `The address asked for tempo “${'9'.repeat(40)}…”, which the calculator does not take; left out.`],
+    [`?bpm=${long}`, '', 0, '44100', `The address asked for tempo “${'9'.repeat(40)}…”, which the calculator does not take; left out.`],
     // (The test's server takes request lines up to 16 KiB.)
-    [`?bpm=120&rate=${'4'.repeat(10000)}`, '120', 0, '41100',
+    [`?bpm=120&rate=${'4'.repeat(10000)}`, '120', 0, '44100',
       `The address asked for rate “${'4'.repeat(40)}…”, which the calculator does not take; left out.`],
     ['?bpm=120&unit=samples&rate=48000', '120', 2, '48000', ''],
+    // A comma in a number is a point, as when pasted.
+    ['?bpm=97,25&unit=samples&rate=44100,5', '97.25', 2, '44100.5', ''],
   ];
   for (const [query, bpm, unit, rate, notice] of cases) {
     const page = await session.open(query);
@@ -229,6 +270,25 @@ test('the address is read as a paste into each control would be, and the notice 
   }
 });
 
+test('a link with thousands of keys: a notice of a few hundred characters, and the keys gone from the address', async () => {
+  // (The test's server takes request lines up to 16 KiB.)
+  for (const count of [4, 1000]) {
+    const keys = Array.from({ length: count }, (_, i) => `k${i}=${i}`).join('&');
+    const page = await session.open(`?${keys}&bpm=120`);
+    const shown = await readPage(page);
+    assert.equal(shown.bpm, '120');
+    assert.ok(shown.notice.length < 400, `${count} keys: ${shown.notice.length} characters`);
+    assert.ok(shown.notice.startsWith('The address asked for “k0” (not a setting of the calculator), “k1” (not a setting of the calculator), “k2” (not a setting of the calculator)'), shown.notice);
+    assert.ok(shown.notice.endsWith(`and ${(count - 3).toLocaleString('en')} more, which the calculator does not take; left out.`), shown.notice);
+    assert.equal(shown.search, '?bpm=120&unit=ms&rate=44100');
+    await page.close();
+  }
+  // Without a tempo to compute, the address is cleaned all the same.
+  const page = await session.open('?colour=red&unit=hz');
+  assert.equal((await readPage(page)).search, '?unit=hz&rate=44100');
+  await page.close();
+});
+
 test('a long tempo stays in the box but out of the address, and the next keystroke is as any other', async () => {
   const page = await session.open('?unit=ms');
   await page.focus('#bpm');
@@ -238,15 +298,15 @@ test('a long tempo stays in the box but out of the address, and the next keystro
   let shown = await readPage(page);
   assert.equal(shown.bpm.length, (1 << 20) + 4);
   assert.equal(shown.results[kQuarter], '500.00');
-  assert.equal(shown.search, '?unit=ms&rate=41100');
+  assert.equal(shown.search, '?unit=ms&rate=44100');
   await page.keyboard.press('End');
   await page.keyboard.type('1');
   shown = await readPage(page);
-  assert.equal(shown.search, '?unit=ms&rate=41100');
+  assert.equal(shown.search, '?unit=ms&rate=44100');
   // Back to a short tempo: the address carries it again.
   await clearTempo(page);
   await page.keyboard.type('90');
-  assert.equal((await readPage(page)).search, '?bpm=90&unit=ms&rate=41100');
+  assert.equal((await readPage(page)).search, '?bpm=90&unit=ms&rate=44100');
   await page.close();
 });
 
@@ -261,11 +321,15 @@ test('the unit and rate of the last visit come back; the address wins over them'
   assert.equal(shown.unit, 1);
   assert.equal(shown.rate, '88200');
   await again.close();
-  // A typed other rate is remembered too.
+  // A typed other rate is remembered once committed with Enter; a
+  // half-typed one never is.
   const other = await session.open('', { context });
   await other.select('#rate', 'other');
   await other.click('#other-rate', { clickCount: 3 });
   await other.keyboard.type('32000');
+  await other.keyboard.press('Enter');
+  await other.click('#other-rate', { clickCount: 3 });
+  await other.keyboard.type('44,1k');
   await other.close();
   // A link's unit is shown, not remembered: the visitor's own choice stays.
   const linked = await session.open('?unit=samples&bpm=120', { context });
@@ -282,23 +346,32 @@ test('the unit and rate of the last visit come back; the address wins over them'
   await rateLinked.close();
 });
 
-test('values that do not fit a number are refused in words, never shown as inf', async () => {
+test('values that do not fit a number are refused in one short line that names the cause, never shown as inf', async () => {
   const cases = [
-    // query, typed other rate (or none), the words in the status line
-    ['?unit=ms&bpm=2.2250738585072014e-308', null, '“2.2250738585072014e-308”'],
-    ['?unit=hz&bpm=1.7e308', null, '“1.7e308”'],
-    ['?unit=samples&bpm=120', '1e308', '“120” at rate “1e308”'],
+    // query, typed other rate (or none), the status line
+    ['?unit=ms&bpm=2.2250738585072014e-308', null, ' Status: Tempo “2.2250738…” is too low.'],
+    ['?unit=hz&bpm=1.7e308', null, ' Status: Tempo “1.7e308” is too high.'],
+    // The tempo fits at the page's first rate: the rate is the cause.
+    ['?unit=samples&bpm=120&rate=1e308', null, ' Status: Rate “1e308” is too high.'],
+    ['?unit=samples&bpm=120', '1e308', ' Status: Rate “1e308” is too high.'],
+    ['?unit=samples&bpm=1e-305&rate=48000', null, ' Status: Tempo “1e-305” is too low.'],
   ];
   for (const [query, otherRate, words] of cases) {
-    const page = await session.open(query);
+    const page = await session.open(query, { width: 360, height: 740 });
     if (otherRate) {
       await page.select('#rate', 'other');
       await page.click('#other-rate', { clickCount: 3 });
       await page.keyboard.type(otherRate);
     }
     const shown = await readPage(page);
-    assert.ok(shown.status.includes(words), shown.status);
-    assert.match(shown.status, /beyond the largest number the calculator holds\. Please enter another tempo\.$/);
+    assert.equal(shown.status, words, query);
+    // One line at 360 px: the status is as tall as one line of its text.
+    const lines = await page.$eval('#status', (status) => {
+      const range = document.createRange();
+      range.selectNodeContents(status);
+      return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size;
+    });
+    assert.equal(lines, 1, `${query}: ${lines} lines`);
     const text = await page.evaluate(() => document.body.innerText);
     assert.doesNotMatch(text, /\binf\b|\bnan\b/i, query);
     await page.close();
@@ -318,7 +391,7 @@ test('a click, a tap or Enter on a value copies it, confirmed beside it and in t
   await page.click(noteCell('dotted quarter note'));
   assert.equal(await readClipboard(page), '750.00');
   assert.equal((await readPage(page)).notice, 'Copied 750.00 (dotted quarter note).');
-  const marked = () => page.$$eval('#results td[data-copied]', (cells) => cells.map((c) => c.title));
+  const marked = () => page.$$eval('#results td[data-copied]', (cells) => cells.map((c) => c.dataset.name));
   assert.deepEqual(await marked(), ['dotted quarter note']);
   // The chart is one stop: arrow keys move, Enter copies.
   await page.keyboard.press('ArrowLeft');

@@ -41,7 +41,17 @@ function fakeMidi(mode, names) {
     inputs.set(input.id, input);
   });
   let origin = 0;
+  // What the page says of following, where a person reads it: the line
+  // under the tempo box while it shows, else the line under the control.
+  window.__followLine = () => {
+    const bar = document.getElementById('following');
+    return bar.hidden ? document.getElementById('follow-line').textContent
+      : document.getElementById('following-text').textContent;
+  };
+  // 'slow': access is granted only when the test calls __midi.grant().
+  let grant = null;
   window.__midi = {
+    grant: () => grant?.(),
     asked: 0,
     // Each beat arrives when its last stamp is due, as from a real device.
     async play(id, beats, anchor) {
@@ -60,7 +70,7 @@ function fakeMidi(mode, names) {
         }
         boxes.push(document.getElementById('bpm').value);
       }
-      return { boxes, line: document.getElementById('follow-line').textContent };
+      return { boxes, line: window.__followLine() };
     },
   };
   Object.defineProperty(Navigator.prototype, 'requestMIDIAccess', {
@@ -68,6 +78,7 @@ function fakeMidi(mode, names) {
     value: async () => {
       window.__midi.asked += 1;
       if (mode === 'refused') throw new DOMException('Permission denied', 'NotAllowedError');
+      if (mode === 'slow') await new Promise((resolve) => { grant = resolve; });
       return { inputs, outputs: new Map(), sysexEnabled: false, onstatechange: null };
     },
   });
@@ -87,7 +98,13 @@ async function startFollowing(page) {
   await page.click('#follow-button');
 }
 
-const followLine = (page) => page.$eval('#follow-line', (p) => p.textContent);
+// What the page says of following, where a person reads it: the line under
+// the tempo box while it shows, else the line under the control.
+const followLine = (page) => page.evaluate(() => {
+  const bar = document.getElementById('following');
+  return bar.hidden ? document.getElementById('follow-line').textContent
+    : document.getElementById('following-text').textContent;
+});
 const wait = (page, ms) => page.evaluate((t) => new Promise((resolve) => setTimeout(resolve, t)), ms);
 
 // A seeded generator, so a jittered clock is the same on every run.
@@ -235,7 +252,7 @@ test('no access, no support or no inputs is said calmly; the tempo stays', async
       await page.click('#bpm', { clickCount: 3 });
       await page.keyboard.type('120');
       await startFollowing(page);
-      await page.waitForFunction(() => document.getElementById('follow-line').textContent !== '');
+      await page.waitForFunction(() => !/^(Asking|$)/.test(document.getElementById('follow-line').textContent));
       assert.match(await followLine(page), said);
       const shown = await readPage(page);
       assert.equal(shown.bpm, '120');
@@ -245,6 +262,60 @@ test('no access, no support or no inputs is said calmly; the tempo stays', async
       await page.close();
     });
   }
+});
+
+test('following stays in view with its Stop button whatever part of the page is open', async () => {
+  for (const [width, height] of [[360, 740], [740, 360], [1280, 800]]) {
+    const page = await openWithMidi({ width, height });
+    await startFollowing(page);
+    const first = clockBeats(128, 4);
+    assert.equal((await deliver(page, first.perBeat)).boxes.at(-1), '128.00');
+    // The delay-time part opens, and the MIDI part closes with it.
+    await page.click('#reverse summary');
+    assert.equal(await page.$eval('#follow', (details) => details.open), false);
+    const { boxes, line } = await deliver(page, clockBeats(150, 4, first.endMs).perBeat, { anchor: false });
+    assert.equal(boxes.at(-1), '150.00');
+    assert.equal(line, 'Following the MIDI clock from "Drum machine".');
+    const inView = await page.evaluate(() => {
+      const visible = (element) => {
+        const box = element.getBoundingClientRect();
+        return box.width > 0 && box.top >= 0 && box.bottom <= window.innerHeight;
+      };
+      const seen = {
+        text: visible(document.getElementById('following-text')),
+        stop: visible(document.getElementById('following-stop')),
+      };
+      // Where it stands when the page is at its top: right under the box.
+      window.scrollTo(0, 0);
+      const bar = document.getElementById('following');
+      const tempo = document.getElementById('bpm').getBoundingClientRect();
+      return { ...seen, nearTempo: bar.getBoundingClientRect().top - tempo.bottom };
+    });
+    assert.ok(inView.text && inView.stop, `${width}x${height}: ${JSON.stringify(inView)}`);
+    assert.ok(inView.nearTempo >= 0 && inView.nearTempo < 24, `${width}x${height}: ${inView.nearTempo} px under the box`);
+    // Stop from there: following ends, the tempo stays, the notice says so.
+    await page.click('#following-stop');
+    const shown = await readPage(page);
+    assert.equal(shown.bpm, '150.00');
+    assert.equal(shown.notice, 'Not following. The tempo stays at 150.00.');
+    assert.equal(await page.$eval('#following', (bar) => bar.hidden), true);
+    await deliver(page, clockBeats(90, 3, 0).perBeat);
+    assert.equal((await readPage(page)).bpm, '150.00');
+    await page.close();
+  }
+});
+
+test('the time spent asking the browser for MIDI access is said', async () => {
+  const page = await openWithMidi({ mode: 'slow' });
+  await startFollowing(page);
+  assert.equal(await followLine(page), 'Asking the browser for access to MIDI…');
+  // A second press while asking asks nothing more.
+  await page.click('#follow-button');
+  assert.equal(await page.evaluate(() => window.__midi.asked), 1);
+  await page.evaluate(() => window.__midi.grant());
+  await page.waitForFunction(() => !document.getElementById('following').hidden);
+  assert.equal(await followLine(page), 'Waiting for a MIDI clock from "Drum machine".');
+  await page.close();
 });
 
 test('axe finds nothing with the control open, following, at 360 and 1280 px', async () => {

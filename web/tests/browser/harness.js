@@ -172,9 +172,10 @@ export function useSession() {
 
 // What the page shows, read as a person reads it: the values from the
 // rendered chart (in note-table order, by each cell's place in the table).
-// The address is written a task after the rest, so that task runs first.
+// The address is written in a task after the next frame, so that task runs
+// first.
 export async function readPage(page) {
-  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
   return page.evaluate(() => ({
     bpm: document.getElementById('bpm').value,
     status: document.getElementById('status').textContent,
@@ -193,8 +194,8 @@ export async function readPage(page) {
 }
 
 // The chart's cell of a note, by the note's name ("dotted eighth note"), the
-// name a screen reader gives before the value and the cell's hover title.
-export const noteCell = (name) => `#results td[title="${name}"]`;
+// name a screen reader gives before the value.
+export const noteCell = (name) => `#results td[data-name="${name}"]`;
 
 export async function tempoSelection(page) {
   return page.$eval('#bpm', (input) => [input.selectionStart, input.selectionEnd]);

@@ -84,7 +84,13 @@ const pastes = [
   ['0x10', '7'],
   ['inf', '7'],
   ['nan', '7'],
-  ['1,5', '7'],
+  // A decimal comma is a point; a second separator, comma or point, is a
+  // second point and refused.
+  ['1,5', '1.5'],
+  ['97,25', '97.25'],
+  ['1,5,0', '7'],
+  ['1.2,3', '7'],
+  ['1,000.5', '7'],
   ['1.2.3', '7'],
   ['1+2', '7'],
   ['44 100', '7'],
@@ -114,6 +120,36 @@ test('whole pastes are judged whole', async () => {
     const seen = (await readPage(page)).bpm;
     assert.ok(seen === shown, `pasting ${clip.slice(0, 20)} (${clip.length} characters) shows ${seen.slice(0, 20)}`);
   }
+});
+
+test('a typed decimal comma is a point, a second separator is refused, and undo takes either back', async () => {
+  const cases = [
+    // typed, shown, caret after
+    ['97,25', '97.25', 5],
+    ['97,2,', '97.2', 4],
+    ['97.2,', '97.2', 4],
+    ['0,5', '0.5', 3],
+  ];
+  for (const [typed, shown, caretAt] of cases) {
+    await clearTempo(page);
+    await page.keyboard.type(typed);
+    const seen = await readPage(page);
+    assert.equal(seen.bpm, shown, typed);
+    assert.deepEqual(await tempoSelection(page), [caretAt, caretAt], typed);
+  }
+  // The results are those of the point.
+  await clearTempo(page);
+  await page.keyboard.type('97,25');
+  const seen = await readPage(page);
+  assert.equal(seen.status, ' Status: Beat lengths in ms @ 97.25 BPM');
+  assert.equal(seen.results[6], '616.97');
+  // Undo takes back the comma typed as a point, as it takes back any key.
+  await press(page, 'Control+KeyZ');
+  assert.notEqual((await readPage(page)).bpm, '97.25');
+  // A dropped "120,5" goes in as 120.5.
+  await clearTempo(page);
+  await drop('120,5')();
+  assert.equal((await readPage(page)).bpm, '120.5');
 });
 
 test('the results follow the restored text after a refusal', async () => {
