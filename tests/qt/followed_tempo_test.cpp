@@ -103,8 +103,8 @@ class FollowedTempoTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(box->text(), QStringLiteral("140.00"), kWaitMs);
     QVERIFY(Shows(*dialog, QStringLiteral("428.57")));
 
-    // A tempo no one plays is refused: the box keeps what it had.
-    // A tempo no one plays is refused, and the title says so.
+    // A tempo no one plays is refused: the box keeps what it had, and the
+    // title says so.
     master.write("tempo 1e9\n");
     QTRY_COMPARE_WITH_TIMEOUT(dialog->windowTitle(),
                               caption +
