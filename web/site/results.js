@@ -22,14 +22,26 @@
 // side; normal, least: the figure sizes) and the advances of a figure and of
 // the point, per px of font size.
 export function fitFigures(chars, width, metrics) {
-  const { head, pad, normal, least, digit, point } = metrics;
-  const perPx = Math.max(1, chars - 1) * digit + point;
+  const { head, pad, normal, least } = metrics;
   // One pixel to spare: rounding of the columns' widths.
-  const sizeIn = (column) => Math.floor(((column - 2 * pad - 1) / perPx) * 4) / 4;
+  const sizeIn = (column) => Math.floor(((column - 2 * pad - 1) / perPxOf(chars, metrics)) * 4) / 4;
   const beside = sizeIn((width - head) / 3);
   if (beside >= least) return { layout: 'row', size: Math.min(normal, beside), wrap: false };
   const above = sizeIn(width / 3);
   return { layout: 'stacked', size: Math.min(normal, Math.max(least, above)), wrap: above < least };
+}
+
+// Whether values of `chars` characters fit, unwrapped, the chart as `fitted`
+// (fitFigures' answer for some length) lays it out.
+export function holds(fitted, chars, width, metrics) {
+  if (fitted.wrap) return true;
+  const column = fitted.layout === 'row' ? (width - metrics.head) / 3 : width / 3;
+  return column - 2 * metrics.pad - 1 >= fitted.size * perPxOf(chars, metrics);
+}
+
+// A value's width per px of font size: its figures and its one point.
+function perPxOf(chars, { digit, point }) {
+  return Math.max(1, chars - 1) * digit + point;
 }
 
 export function bindChart(table, noteCount, { copied, failed }, clipboard = navigator.clipboard) {
@@ -59,17 +71,34 @@ export function bindChart(table, noteCount, { copied, failed }, clipboard = navi
 
   let shownTexts = new Array(noteCount).fill('');
   let longest = 0;
+  // What the chart shows now: { layout, size, wrap }, or null before the
+  // first fit.
   let fitted = null;
-  const fit = () => {
-    if (!metrics || width <= 0) return;
-    const { layout, size, wrap } = fitFigures(longest, width, metrics);
-    const key = `${layout} ${size} ${wrap}`;
-    if (key === fitted) return;
-    fitted = key;
-    table.dataset.layout = layout;
-    if (size < metrics.normal) table.style.setProperty('--figure', `${size}px`);
+  const apply = (next) => {
+    fitted = next;
+    table.dataset.layout = next.layout;
+    if (next.size < metrics.normal) table.style.setProperty('--figure', `${next.size}px`);
     else table.style.removeProperty('--figure');
-    table.toggleAttribute('data-wrap', wrap);
+    table.toggleAttribute('data-wrap', next.wrap);
+  };
+  // A value longer than the chart was fitted for is fitted at once: nothing
+  // may touch. Shorter values leave room to spare, and taking it back (a
+  // larger size, the note lengths beside their rows again) waits until the
+  // typing pauses: each step would lay the whole chart out again, and while
+  // a tempo is typed its values grow and shrink with every key ("1", "12",
+  // "120" at 192 kHz), which would make the chart jump between layouts.
+  const kRoomyAfterMs = 700;
+  let roomyTimer = 0;
+  const fit = ({ now = false } = {}) => {
+    if (!metrics || width <= 0) return;
+    const next = fitFigures(longest, width, metrics);
+    clearTimeout(roomyTimer);
+    if (fitted && next.layout === fitted.layout && next.size === fitted.size && next.wrap === fitted.wrap) return;
+    if (now || !fitted || !holds(fitted, longest, width, metrics)) {
+      apply(next);
+      return;
+    }
+    roomyTimer = setTimeout(() => apply(fitFigures(longest, width, metrics)), kRoomyAfterMs);
   };
 
   // Only the texts that changed are written: a keystroke usually changes
@@ -89,8 +118,7 @@ export function bindChart(table, noteCount, { copied, failed }, clipboard = navi
 
   const refit = () => {
     measure();
-    fitted = null;
-    fit();
+    fit({ now: true });
   };
   new ResizeObserver(([entry]) => {
     const next = entry.borderBoxSize?.[0]?.inlineSize ?? entry.contentRect.width;

@@ -118,6 +118,31 @@ for (const [screen, width, height] of kScreens) {
   }
 }
 
+test('while a tempo is typed, every value fits the moment it is shown, and the room comes back once typing pauses', async () => {
+  const page = await session.open('?bpm=120&unit=samples&rate=192000', { width: 360, height: 740, touch: true });
+  const check = async (what) => {
+    for (const value of await valueBoxes(page)) {
+      for (const line of value.lines) {
+        assert.ok(line.left >= value.cell.left + 2 && line.right <= value.cell.right - 2, `${what}: ${value.note} leaves its cell`);
+        for (const head of value.head) assert.ok(!overlaps(line, head), `${what}: ${value.note} runs into its row's name`);
+      }
+    }
+  };
+  const layout = () => page.$eval('#results', (table) => table.dataset.layout);
+  assert.equal(await layout(), 'row');
+  await page.click('#bpm', { clickCount: 3 });
+  // 1 BPM at 192 kHz: eleven characters, more than three columns beside the
+  // note lengths hold at 360 px; then 12, 120 and back.
+  for (const key of ['1', '2', '0', 'Backspace', 'Backspace', 'Digit5']) {
+    await page.keyboard.press(key);
+    await check(`after ${key}, ${await page.$eval('#bpm', (input) => input.value)}`);
+  }
+  assert.equal(await page.$eval('#bpm', (input) => input.value), '15');
+  await page.waitForFunction(() => document.getElementById('results').dataset.layout === 'row', { timeout: 3000 });
+  await check('after the pause');
+  await page.close();
+});
+
 test('a phone on its side: the tempo box and all 27 values on the first screen, the controls beside the chart', async () => {
   for (const scheme of ['light', 'dark']) {
     for (const query of ['?bpm=120&unit=ms', '?bpm=60&unit=samples&rate=192000']) {
