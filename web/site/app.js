@@ -28,7 +28,6 @@ import { bindFollow } from './follow.js';
 
 const byId = (id) => document.getElementById(id);
 
-
 // The unit and rate of the last visit, kept in this browser; the address
 // wins over them. Storage may be refused (a private window, a policy): the
 // page then starts as it always did.
@@ -84,7 +83,8 @@ async function start() {
       rate: rate.current(),
       unit: unit(),
       taps: detail?.taps ?? 0,
-      refusedRate: rate.refused(),
+      // Only values in samples use the rate.
+      refusedRate: unit() === 2 ? rate.refused() : null,
       rateCause: false,
     };
     const times = core.computeChart(state.tempoText, state.rate, state.unit);
@@ -94,7 +94,7 @@ async function start() {
       state.rateCause = core.computeChart(state.tempoText, texts.firstRate, 2).fits;
     }
     status.textContent = statusText(times, state);
-    const fresh = times.hasResults && times.fits && !(state.unit === 2 && state.refusedRate !== null);
+    const fresh = times.hasResults && times.fits && state.refusedRate === null;
     status.classList.toggle('asks', !fresh);
     if (fresh) {
       chart.write(times.results);

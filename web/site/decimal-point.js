@@ -7,36 +7,13 @@
 // second point is.
 export const toPoint = (text) => text.replaceAll(',', '.');
 
-// The text an insertion brings, or null where it brings none (a deletion, an
-// undo) or the browser does not say (an input method's composition).
-export function insertedText(event) {
-  if (event.isComposing) return null;
-  switch (event.inputType) {
-    case 'insertText':
-    case 'insertReplacementText':
-      return event.data ?? event.dataTransfer?.getData('text/plain') ?? null;
-    case 'insertFromPaste':
-    case 'insertFromDrop':
-      return event.dataTransfer?.getData('text/plain') ?? event.data ?? null;
-    default:
-      return null;
-  }
-}
-
-// Puts `text` where the browser was about to insert, as the browser's own
-// insertion, so that its undo history stays whole; raises an input event.
-// False where the browser refused (then nothing changed).
-export function insertInstead(text) {
-  return document.execCommand('insertText', false, text);
-}
-
-// For a plain number field (the other rate, the delay time): every comma
-// that comes in becomes a point. Text that arrives without an insertion the
-// browser describes (an input method's composition) is mended once it is in,
-// keeping the caret where it was.
-export function bindDecimalComma(input) {
-  // A paste's or drop's text, from the event that comes just before its
-  // beforeinput (which in a text field may not carry it).
+// Follows the text that each insertion into `input` brings. Returns
+// arriving(beforeinputEvent): the typed or replacing text, a paste's or a
+// drop's whole text (from the clipboard or drop event just before, since a
+// text field's beforeinput may not carry it), or null where the edit brings
+// none (a deletion, an undo) or an input method is still composing. Call it
+// once for every beforeinput.
+export function watchArrivals(input) {
   let incoming = null;
   input.addEventListener('paste', (event) => {
     incoming = event.clipboardData?.getData('text/plain') ?? null;
@@ -44,16 +21,42 @@ export function bindDecimalComma(input) {
   input.addEventListener('drop', (event) => {
     incoming = event.dataTransfer?.getData('text/plain') ?? null;
   });
-  input.addEventListener('beforeinput', (event) => {
-    const fromElsewhere = event.inputType === 'insertFromPaste' || event.inputType === 'insertFromDrop';
-    const text = (fromElsewhere ? incoming : null) ?? insertedText(event);
+  return (event) => {
+    const fromElsewhere = incoming;
     incoming = null;
+    if (event.isComposing) return null;
+    switch (event.inputType) {
+      case 'insertText':
+      case 'insertReplacementText':
+        return event.data ?? null;
+      case 'insertFromPaste':
+      case 'insertFromDrop':
+        return fromElsewhere;
+      default:
+        return null;
+    }
+  };
+}
+
+// Puts `text` where the browser was about to insert, as the browser's own
+// insertion, so that its undo history stays whole. Either way an input event
+// follows, where the field's own handler judges the result.
+export function insertInstead(input, text) {
+  if (document.execCommand('insertText', false, text)) return;
+  input.setRangeText(text, input.selectionStart ?? 0, input.selectionEnd ?? 0, 'end');
+  input.dispatchEvent(new Event('input', { bubbles: true }));
+}
+
+// For a plain number field (the other rate, the delay time): every comma
+// that comes in becomes a point. Text that arrives without an insertion the
+// browser describes (an input method's composition) is mended once it is in.
+export function bindDecimalComma(input) {
+  const arriving = watchArrivals(input);
+  input.addEventListener('beforeinput', (event) => {
+    const text = arriving(event);
     if (text === null || !text.includes(',')) return;
     event.preventDefault();
-    if (!insertInstead(toPoint(text))) {
-      input.setRangeText(toPoint(text), input.selectionStart ?? 0, input.selectionEnd ?? 0, 'end');
-      input.dispatchEvent(new Event('input', { bubbles: true }));
-    }
+    insertInstead(input, toPoint(text));
   });
   input.addEventListener('compositionend', () => mendCommas(input));
 }
@@ -61,9 +64,8 @@ export function bindDecimalComma(input) {
 // Replaces the commas already in the field, keeping the selection (a comma
 // and a point are one character each).
 export function mendCommas(input) {
-  if (!input.value.includes(',')) return false;
+  if (!input.value.includes(',')) return;
   const { selectionStart: start, selectionEnd: end } = input;
   input.value = toPoint(input.value);
   input.setSelectionRange(start, end);
-  return true;
 }

@@ -37,15 +37,16 @@ export function bindRateField({ select, otherBox, otherInput, message }, core, c
   const usable = (text) =>
     text.trim() !== '' && core.isCompleteNumber(text) && core.readNumber(text) > 0;
 
+  // Enter reports the commit twice (the key, then the change): the second
+  // changes nothing and says nothing.
   const use = (text, committed) => {
     clearMessage();
-    const wasRefused = refused !== null;
+    const changes = text !== rate || refused !== null;
+    const settles = committed && text !== settled;
     refused = null;
+    rate = text;
     if (committed) settled = text;
-    if (text !== rate || wasRefused || committed) {
-      rate = text;
-      changed({ committed });
-    }
+    if (changes || settles) changed({ committed: settles });
   };
 
   // Judges the field's text; `committed` when the visitor settled on it.

@@ -10,11 +10,12 @@ const kStatusQuote = 9;
 // The status line after a recalculation. `times` is the core's answer for
 // (tempoText, rate, unit) (computeChart); `taps` the count of taps the tempo
 // rests on when the tap estimator wrote it, else 0; `refusedRate` the other
-// rate field's text while it reads as no rate (else null), and `rateCause`
+// rate field's text while it reads as no rate and the unit uses the rate
+// (else null), and `rateCause`
 // whether values too large to hold come from the rate (the tempo alone
 // would fit at the page's first rate).
 export function statusText(times, { tempoText, unit, taps = 0, refusedRate = null, rateCause = false, rate }) {
-  if (unit === 2 && refusedRate !== null) {
+  if (refusedRate !== null) {
     const shown = refusedRate === '' ? 'An empty rate' : `Rate ${quote(refusedRate, kStatusQuote)}`;
     return ` Status: ${shown} is not a sample rate. Please enter a rate above 0.`;
   }

@@ -19,7 +19,7 @@
 // Which edits save first follows the window's box: a typed character, a paste,
 // a cut and an undo save; Backspace, Delete and redo do not, so a refused
 // deletion brings back the selection of the last saved edit.
-import { insertInstead as insertByBrowser, mendCommas, toPoint } from './decimal-point.js';
+import { insertInstead, mendCommas, toPoint, watchArrivals } from './decimal-point.js';
 import { oneLine } from './one-line.js';
 import { charCodes } from './texts.js';
 
@@ -75,30 +75,12 @@ export function bindTempoBox(input, core, changed) {
   // While an input method composes, the text holds unfinished characters;
   // the edit is judged once, when the composition ends.
   let composing = false;
-  // The text of a paste or a drop from elsewhere, from the clipboard or drop
-  // event that comes just before its beforeinput.
-  let incoming = null;
+  // The text each insertion brings, read before anything else looks at it.
+  const arriving = watchArrivals(input);
 
-  // Puts in `kept` where the browser was about to put the whole text.
-  const insertInstead = (kept) => {
-    // execCommand is the one insertion that the browser's undo history keeps.
-    // It raises its own input event, where the filter judges the result.
-    if (insertByBrowser(kept)) return;
-    input.setRangeText(kept, input.selectionStart ?? 0, input.selectionEnd ?? 0, 'end');
-    filter.onUpdate();
-    changed();
-  };
-
-  input.addEventListener('paste', (event) => {
-    incoming = event.clipboardData?.getData('text/plain') ?? null;
-  });
-  input.addEventListener('drop', (event) => {
-    incoming = event.dataTransfer?.getData('text/plain') ?? null;
-  });
   input.addEventListener('beforeinput', (event) => {
     if (composing) return;
-    const text = incoming;
-    incoming = null;
+    const text = arriving(event);
     if (event.inputType === 'insertFromDrop' && dragging) {
       dragging = false;
       return;
@@ -106,14 +88,13 @@ export function bindTempoBox(input, core, changed) {
     dragging = event.inputType === 'deleteByDrag';
     const code = charCodeOf(event);
     if (code !== 0) filter.onChar(code);
-    const fromElsewhere = event.inputType === 'insertFromPaste' || event.inputType === 'insertFromDrop';
-    const typed = event.inputType === 'insertText' ? event.data : null;
-    const arriving = fromElsewhere ? text : typed;
-    if (arriving === null || arriving === undefined) return;
-    const kept = toPoint(fromElsewhere ? oneLine(arriving) : arriving);
-    if (kept !== arriving) {
+    if (text === null) return;
+    // A text from elsewhere keeps its first line; the inserted text is judged
+    // by the filter in the input event that follows.
+    const kept = toPoint(oneLine(text));
+    if (kept !== text) {
       event.preventDefault();
-      insertInstead(kept);
+      insertInstead(input, kept);
     }
   });
   input.addEventListener('input', (event) => {

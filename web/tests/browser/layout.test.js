@@ -168,30 +168,29 @@ test('a phone on its side: the tempo box and all 27 values on the first screen, 
   }
 });
 
+// Pastes `text` into Other rate and presses Enter.
+async function otherRate(page, text) {
+  await page.select('#rate', 'other');
+  await page.click('#other-rate', { clickCount: 3 });
+  await setClipboard(page, text);
+  await press(page, 'Control+KeyV');
+  await page.keyboard.press('Enter');
+}
+
 test('nothing scrolls sideways at 320 and 360 px, whatever is typed or linked', async () => {
   const digits = (n) => '9'.repeat(n);
   const keys = Array.from({ length: 300 }, (_, i) => `k${i}=${i}`).join('&');
   const cases = [
     // what, query, what is done on the page
     ['a 309-figure tempo in the status and the caption', '?bpm=1e308&unit=ms', null],
-    ['a tempo of 60,000 figures in the address', `?bpm=${digits(4000)}`, null],
+    ['a tempo of 4,000 figures in the address', `?bpm=${digits(4000)}`, null],
     ['hundreds of unknown keys', `?${keys}`, null],
-    ['a 40-character word for a key', `?${'x'.repeat(200)}=1`, null],
-    ['a 300-figure rate typed into Other rate', '?bpm=120&unit=samples', async (page) => {
-      await page.select('#rate', 'other');
-      await page.click('#other-rate', { clickCount: 3 });
-      await setClipboard(page, digits(300));
-      await press(page, 'Control+KeyV');
-      await page.keyboard.press('Enter');
+    ['a 200-character key', `?${'x'.repeat(200)}=1`, null],
+    ['300 figures in Other rate, Enter, and the delay time open', '?bpm=120&unit=samples', async (page) => {
+      await otherRate(page, digits(300));
       await page.click('#reverse summary');
     }],
-    ['400 figures in Other rate and Enter', '?bpm=120&unit=samples', async (page) => {
-      await page.select('#rate', 'other');
-      await page.click('#other-rate', { clickCount: 3 });
-      await setClipboard(page, digits(400));
-      await press(page, 'Control+KeyV');
-      await page.keyboard.press('Enter');
-    }],
+    ['400 figures in Other rate and Enter', '?bpm=120&unit=samples', (page) => otherRate(page, digits(400))],
     ['a long delay time refused', '?bpm=120', async (page) => {
       await page.click('#reverse summary');
       await page.click('#reverse-value');
