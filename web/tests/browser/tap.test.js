@@ -69,42 +69,64 @@ test('one tap shows nothing yet; two give a first estimate', async () => {
   await page.close();
 });
 
-// Real taps a hand apart: taps closer than 50 ms count as one bouncing tap.
-const pause = () => new Promise((resolve) => setTimeout(resolve, 300));
+// Real clicks and keys, each stamped with its time (ms after a common start)
+// so that how fast a busy machine delivers them cannot move the estimate.
+async function stampedInput(page) {
+  const client = await page.createCDPSession();
+  const start = Date.now() / 1000 + 1;
+  const timestamp = (at) => start + at / 1000;
+  return {
+    async click(selector, at) {
+      const box = await (await page.$(selector)).boundingBox();
+      const point = { x: box.x + box.width / 2, y: box.y + box.height / 2, button: 'left', clickCount: 1 };
+      await client.send('Input.dispatchMouseEvent', { type: 'mousePressed', timestamp: timestamp(at), ...point });
+      await client.send('Input.dispatchMouseEvent', { type: 'mouseReleased', timestamp: timestamp(at + 60), ...point });
+    },
+    async press({ key, code, keyCode, text }, at) {
+      const base = { key, code, windowsVirtualKeyCode: keyCode };
+      await client.send('Input.dispatchKeyEvent', { type: 'keyDown', text, timestamp: timestamp(at), ...base });
+      await client.send('Input.dispatchKeyEvent', { type: 'keyUp', timestamp: timestamp(at + 60), ...base });
+    },
+    detach: () => client.detach(),
+  };
+}
+
+const keyT = { key: 't', code: 'KeyT', keyCode: 84, text: 't' };
+const keyEnter = { key: 'Enter', code: 'Enter', keyCode: 13, text: '\r' };
 
 test('real clicks on Tap and real T keys drive the results; T in a text field is typed', async () => {
   const page = await session.open('?bpm=90&unit=hz');
-  await page.click('aria/Tap');
+  const input = await stampedInput(page);
+  // Taps 1.5 s apart: 40 BPM, which a clock coarser by a tenth of a
+  // millisecond cannot move.
+  await input.click('#tap', 0);
   assert.equal((await readPage(page)).bpm, '90');
   assert.match((await readPage(page)).status, /1 tap so far/);
-  await pause();
-  await page.click('aria/Tap');
+  await input.click('#tap', 1500);
   let shown = await readPage(page);
-  assert.match(shown.bpm, /^\d+\.\d\d$/);
-  assert.match(shown.status, /^ Status: Beat lengths in hz @ \d+\.\d\d BPM from 2 taps$/);
-  assert.notEqual(shown.results[6], '1.50');
+  assert.equal(shown.bpm, '40.00');
+  assert.equal(shown.status, ' Status: Beat lengths in hz @ 40.00 BPM from 2 taps');
+  assert.equal(shown.results[6], '0.67');
   // The focus is on the button now: T taps.
-  await pause();
-  await page.keyboard.press('KeyT');
+  await input.press(keyT, 3000);
   assert.match((await readPage(page)).status, /from 3 taps$/);
   // Enter on the focused button taps too.
-  await pause();
-  await page.keyboard.press('Enter');
+  await input.press(keyEnter, 4500);
   assert.match((await readPage(page)).status, /from 4 taps$/);
   // In the tempo box T is a letter, refused by the filter: no tap.
   await page.focus('#bpm');
   const before = await readPage(page);
-  await pause();
-  await page.keyboard.press('KeyT');
+  await input.press(keyT, 5250);
   shown = await readPage(page);
   assert.equal(shown.bpm, before.bpm);
   assert.deepEqual(shown.results, before.results);
   assert.doesNotMatch(shown.status, /taps/);
   // On a unit button T taps.
   await page.focus('input[name="unit"][value="1"]');
-  await pause();
-  await page.keyboard.press('KeyT');
-  assert.match((await readPage(page)).status, /from 5 taps$/);
+  await input.press(keyT, 6000);
+  shown = await readPage(page);
+  assert.equal(shown.status, ' Status: Beat lengths in hz @ 40.00 BPM from 5 taps');
+  await input.detach();
   await page.close();
 });
 
