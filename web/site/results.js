@@ -126,6 +126,12 @@ export function bindChart(table, noteCount, { copied, failed }, clipboard = navi
     width = next;
     refit();
   }).observe(table);
+  // The observer first reports at the next frame; the first values are
+  // written before then, and must be laid out fitted from the start (a
+  // script reading the page once it is ready sees what the first frame
+  // shows). One layout, once.
+  width = table.getBoundingClientRect().width;
+  if (width > 0) refit();
   // A web font or a font setting may change the figures' width once loaded.
   document.fonts?.ready.then(() => {
     if (width > 0) refit();

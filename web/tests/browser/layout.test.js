@@ -143,6 +143,32 @@ test('while a tempo is typed, every value fits the moment it is shown, and the r
   await page.close();
 });
 
+// The chart's width is first reported by the browser at the next frame, but
+// the first values are laid out as soon as they are written: whatever reads
+// the page the moment it says it is ready (as these tests do) must find them
+// fitted already.
+test('the first values are fitted before the page says it is ready', async () => {
+  const page = await session.open('?bpm=0.01&unit=samples&rate=192000', {
+    width: 320,
+    height: 568,
+    touch: true,
+    beforeLoad: (opening) => opening.evaluateOnNewDocument(() => {
+      new MutationObserver(() => {
+        if (!document.documentElement.hasAttribute('data-ready') || window.atReady) return;
+        window.atReady = [...document.querySelectorAll('#results td[data-note]')].filter((cell) => {
+          const range = document.createRange();
+          range.selectNodeContents(cell.querySelector('.value'));
+          const text = range.getBoundingClientRect();
+          const box = cell.getBoundingClientRect();
+          return text.left < box.left || text.right > box.right;
+        }).map((cell) => cell.dataset.name);
+      }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-ready'] });
+    }),
+  });
+  assert.deepEqual(await page.evaluate(() => window.atReady), []);
+  await page.close();
+});
+
 test('a phone on its side: the tempo box and all 27 values on the first screen, the controls beside the chart', async () => {
   for (const scheme of ['light', 'dark']) {
     for (const query of ['?bpm=120&unit=ms', '?bpm=60&unit=samples&rate=192000']) {
