@@ -11,9 +11,14 @@ import { oneLine } from './one-line.js';
 import { unitNames } from './texts.js';
 
 // The longest tempo text the address carries: enough for any tempo a person
-// types, short enough that replacing the address stays cheap on every
-// keystroke. A longer tempo stays in the box and is left out of the address.
+// types, short enough that a link stays a link. A longer tempo stays in the
+// box and is left out of the address.
 export const kMaxAddressTempo = 40;
+
+// How long the changes must pause before the address follows them: longer
+// than the gap between a typist's keys, shorter than the reach for the
+// browser's share or copy of the address.
+export const kAddressSettleMs = 400;
 
 const kKeys = { bpm: 'tempo', unit: 'unit', rate: 'rate' };
 

@@ -19,7 +19,7 @@ import * as texts from './texts.js';
 import { bindTempoBox } from './tempo-box.js';
 import { bindChart } from './results.js';
 import { bindRateField } from './rate-field.js';
-import { leftOutNotice, quote, readAddress, writeAddress } from './address.js';
+import { kAddressSettleMs, leftOutNotice, quote, readAddress, writeAddress } from './address.js';
 import { bindDecimalComma, toPoint } from './decimal-point.js';
 import { bindTap } from './tap.js';
 import { captionText, firstTapText, statusText } from './status-line.js';
@@ -68,10 +68,10 @@ async function start() {
   let reverse = null;
   let shown = null;  // what the chart's values are for: { bpm, unit, rate }
   let starting = true;  // the address is applied first; nothing is computed before
-  // The address follows once the frame is drawn: replacing it costs more
-  // than all the rest of a keystroke, and only the last state of a burst
-  // matters.
-  const addressWriter = deferred(() =>
+  // The address follows once the changes pause: replacing it costs the
+  // browser more than all the rest of a keystroke (its history entry is
+  // rewritten), and only the last state of a burst matters.
+  const addressWriter = onceSettled(() =>
     writeAddress({ bpm: tempoInput.value, unit: unit(), rate: rate.forAddress() }),
   );
   // `detail.taps`: the tempo was written by the tap estimator from so many taps.
@@ -213,25 +213,26 @@ async function start() {
   registerOffline();
 }
 
-// Runs `work` once, in a task after the next frame is drawn, however often
-// it is scheduled before then: what a keystroke changed is on the screen
-// before the work begins. A page out of sight draws no frames, so a quarter
-// of a second does as well.
-function deferred(work) {
-  let pending = false;
+// Runs `work` once the changes scheduling it have paused for
+// kAddressSettleMs, however many came before. A page that goes out of sight
+// or away (another app, a closed tab, the share sheet) runs it at once, so
+// what it leaves behind holds the last change.
+function onceSettled(work) {
   let timer = 0;
   const run = () => {
-    if (!pending) return;
-    pending = false;
+    if (timer === 0) return;
     clearTimeout(timer);
+    timer = 0;
     work();
   };
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') run();
+  });
+  window.addEventListener('pagehide', run);
   return {
     schedule() {
-      if (pending) return;
-      pending = true;
-      requestAnimationFrame(() => setTimeout(run, 0));
-      timer = setTimeout(run, 250);
+      clearTimeout(timer);
+      timer = setTimeout(run, kAddressSettleMs);
     },
   };
 }

@@ -6,7 +6,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { clearTempo, noteCell, press, readClipboard, readPage, setClipboard, useSession } from './harness.js';
+import { clearTempo, noteCell, press, readClipboard, readPage, setClipboard, settledAddress, useSession } from './harness.js';
 
 const kPrompt = ' Status: Please enter number above 0.';
 const status = (unit, bpm) => ` Status: Beat lengths in ${unit} @ ${bpm} BPM`;
@@ -100,7 +100,7 @@ test('x 2 and / 2 follow the window rules, through the filter and the results', 
     assert.equal(shown.bpm, tempo, `${typed} ${clicks.join(' ')}`);
     assert.equal(shown.status, Number(tempo) > 0 ? status('ms', tempo) : kPrompt);
     if (quarter) assert.equal(shown.results[kQuarter], quarter);
-    assert.match(shown.search, new RegExp(`bpm=${tempo.replace('.', '\\.')}`));
+    assert.match(await settledAddress(page), new RegExp(`bpm=${tempo.replace('.', '\\.')}`));
   }
   // An empty or zero tempo stays, the prompt shows, the box gets the focus,
   // and the notice says why nothing else happened.
@@ -157,7 +157,7 @@ test('another rate is read with the tempo grammar; a text that is no rate is not
   assert.equal(shown.rateMessage, '');
   assert.equal(shown.results[kQuarter], '22050.00');
   assert.equal(shown.stale, false);
-  assert.match(shown.search, /rate=44100(&|$)/);
+  assert.match(await settledAddress(page), /rate=44100(&|$)/);
   // Texts that do not read wholly as a number above 0, typed key by key or
   // pasted: no rate is used, the values dim, the status and the field say
   // why, and the address keeps the rate last settled on. (Typed, a text is
@@ -181,7 +181,7 @@ test('another rate is read with the tempo grammar; a text that is no rate is not
     assert.match(shown.rateMessage, /not a sample rate/, `"${bad}"`);
     assert.equal(shown.stale, true, `"${bad}" dims the values`);
     assert.match(shown.caption, /^Values still for 120\.00 BPM in samples at /, `"${bad}"`);
-    assert.match(shown.search, /rate=44100(&|$)/);
+    assert.match(await settledAddress(page), /rate=44100(&|$)/);
     assert.equal(await page.$eval('#other-rate', (input) => input.getAttribute('aria-invalid')), 'true');
   }
   // In milliseconds the rate is not used: the values stand, the field says why.
@@ -218,11 +218,12 @@ test('the address holds the state: a reload and a shared link show the same tabl
   await page.click('#other-rate', { clickCount: 3 });
   await page.keyboard.type('44100.5');
   const before = await readPage(page);
-  assert.equal(before.search, '?bpm=137.5&unit=samples&rate=44100.5');
+  const address = await settledAddress(page);
+  assert.equal(address, '?bpm=137.5&unit=samples&rate=44100.5');
   await page.reload();
   await page.waitForSelector('html[data-ready]');
   assert.deepEqual(await readPage(page), before);
-  const shared = await session.open(before.search, { context: page.browserContext() });
+  const shared = await session.open(address, { context: page.browserContext() });
   assert.deepEqual(await readPage(shared), before);
   await shared.close();
   await page.close();
@@ -280,12 +281,12 @@ test('a link with thousands of keys: a notice of a few hundred characters, and t
     assert.ok(shown.notice.length < 400, `${count} keys: ${shown.notice.length} characters`);
     assert.ok(shown.notice.startsWith('The address asked for “k0” (not a setting of the calculator), “k1” (not a setting of the calculator), “k2” (not a setting of the calculator)'), shown.notice);
     assert.ok(shown.notice.endsWith(`and ${(count - 3).toLocaleString('en')} more, which the calculator does not take; left out.`), shown.notice);
-    assert.equal(shown.search, '?bpm=120&unit=ms&rate=44100');
+    assert.equal(await settledAddress(page), '?bpm=120&unit=ms&rate=44100');
     await page.close();
   }
   // Without a tempo to compute, the address is cleaned all the same.
   const page = await session.open('?colour=red&unit=hz');
-  assert.equal((await readPage(page)).search, '?unit=hz&rate=44100');
+  assert.equal(await settledAddress(page), '?unit=hz&rate=44100');
   await page.close();
 });
 
@@ -298,15 +299,14 @@ test('a long tempo stays in the box but out of the address, and the next keystro
   let shown = await readPage(page);
   assert.equal(shown.bpm.length, (1 << 20) + 4);
   assert.equal(shown.results[kQuarter], '500.00');
-  assert.equal(shown.search, '?unit=ms&rate=44100');
+  assert.equal(await settledAddress(page), '?unit=ms&rate=44100');
   await page.keyboard.press('End');
   await page.keyboard.type('1');
-  shown = await readPage(page);
-  assert.equal(shown.search, '?unit=ms&rate=44100');
+  assert.equal(await settledAddress(page), '?unit=ms&rate=44100');
   // Back to a short tempo: the address carries it again.
   await clearTempo(page);
   await page.keyboard.type('90');
-  assert.equal((await readPage(page)).search, '?bpm=90&unit=ms&rate=44100');
+  assert.equal(await settledAddress(page), '?bpm=90&unit=ms&rate=44100');
   await page.close();
 });
 

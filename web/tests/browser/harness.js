@@ -170,10 +170,9 @@ export function useSession() {
   };
 }
 
-// What the page shows, read as a person reads it: the values from the
-// rendered chart (in note-table order, by each cell's place in the table).
-// The address is written in a task after the next frame, so that task runs
-// first.
+// What the page shows, read as a person reads it, once its next frame is
+// drawn: the values from the rendered chart (in note-table order, by each
+// cell's place in the table). The address is read by settledAddress.
 export async function readPage(page) {
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
   return page.evaluate(() => ({
@@ -189,8 +188,18 @@ export async function readPage(page) {
     rate: document.getElementById('rate').value,
     otherRate: document.getElementById('other-rate').value,
     rateMessage: document.getElementById('rate-message').textContent,
-    search: window.location.search,
   }));
+}
+
+// The page's address once it has followed the last change: the page writes
+// it when the changes have paused for its settling time, on a timer set at
+// the last change; a timer set now for longer runs after that one.
+export async function settledAddress(page) {
+  return page.evaluate(async () => {
+    const { kAddressSettleMs } = await import(new URL('address.js', document.baseURI).href);
+    await new Promise((resolve) => setTimeout(resolve, kAddressSettleMs + 50));
+    return window.location.search;
+  });
 }
 
 // The chart's cell of a note, by the note's name ("dotted eighth note"), the

@@ -4,7 +4,7 @@
 // the tempo written like typing, the status line counting the taps.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readPage, useSession } from './harness.js';
+import { readPage, settledAddress, useSession } from './harness.js';
 
 const session = useSession();
 
@@ -49,7 +49,8 @@ test('timed taps: the estimate, its count and a new run after a pause', async (t
       assert.ok(near(last.bpm, tempo), `${last.bpm} for ${tempo}`);
       assert.match(last.bpm, /^\d+\.\d\d$/);
       assert.equal(last.status, ` Status: Beat lengths in ms @ ${last.bpm} BPM ${ending}`);
-      assert.ok(last.search.includes(`bpm=${last.bpm}`), last.search);
+      const address = await settledAddress(page);
+      assert.ok(address.includes(`bpm=${last.bpm}`), address);
       assert.ok(Math.abs(Number(last.results[6]) - 60000 / Number(tempo)) < 0.05, last.results[6]);
       await page.close();
     });
