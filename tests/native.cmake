@@ -182,6 +182,7 @@ endif()
 # of the test's own. The sender links libjack directly: it is a test program.
 notravo_test(follow_tests follow/spsc_ring_test.cpp)
 target_link_libraries(follow_tests PRIVATE notravo_follow)
+find_package(PkgConfig REQUIRED)
 pkg_check_modules(JACK_LIBRARY REQUIRED jack)
 add_executable(jack_clock_sender follow/clock_sender.cpp)
 target_include_directories(jack_clock_sender SYSTEM PRIVATE ${JACK_LIBRARY_INCLUDE_DIRS})
