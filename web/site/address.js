@@ -79,6 +79,46 @@ export function writeAddress(state) {
   }
 }
 
+// A change reaches the address only once the changes settle; a reload in
+// that moment would open on the address from before it. So each change is
+// also kept at once in the tab's session storage (cheap, where replacing the
+// address is not), with the address it is to replace, and a reload at that
+// very address opens on the change instead. Storage may be refused: a reload
+// in that moment then opens on the address.
+const kPending = 'notravo.pending-address';
+
+export function keepPending(state) {
+  try {
+    window.sessionStorage.setItem(kPending, JSON.stringify({ from: window.location.search, to: addressOf(state) }));
+  } catch {
+    // Not kept.
+  }
+}
+
+export function forgetPending() {
+  try {
+    window.sessionStorage.removeItem(kPending);
+  } catch {
+    // Nothing was kept.
+  }
+}
+
+// The address to start from: the page's own, or after a reload the change
+// kept for it.
+export function startingAddress() {
+  const search = window.location.search;
+  let kept = null;
+  try {
+    kept = JSON.parse(window.sessionStorage.getItem(kPending) ?? 'null');
+  } catch {
+    return search;
+  }
+  forgetPending();
+  const reload = performance.getEntriesByType('navigation')[0]?.type === 'reload';
+  if (!reload || kept?.from !== search || typeof kept.to !== 'string') return search;
+  return kept.to;
+}
+
 // The notice for what the address asked for and the page left out: the
 // first few phrases whole and how many more there were, so that a link with
 // thousands of keys gives a notice of a few hundred characters at most.

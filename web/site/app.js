@@ -19,7 +19,16 @@ import * as texts from './texts.js';
 import { bindTempoBox } from './tempo-box.js';
 import { bindChart } from './results.js';
 import { bindRateField } from './rate-field.js';
-import { kAddressSettleMs, leftOutNotice, quote, readAddress, writeAddress } from './address.js';
+import {
+  forgetPending,
+  kAddressSettleMs,
+  keepPending,
+  leftOutNotice,
+  quote,
+  readAddress,
+  startingAddress,
+  writeAddress,
+} from './address.js';
 import { bindDecimalComma, toPoint } from './decimal-point.js';
 import { bindTap } from './tap.js';
 import { captionText, firstTapText, statusText } from './status-line.js';
@@ -71,9 +80,11 @@ async function start() {
   // The address follows once the changes pause: replacing it costs the
   // browser more than all the rest of a keystroke (its history entry is
   // rewritten), and only the last state of a burst matters.
-  const addressWriter = onceSettled(() =>
-    writeAddress({ bpm: tempoInput.value, unit: unit(), rate: rate.forAddress() }),
-  );
+  const addressState = () => ({ bpm: tempoInput.value, unit: unit(), rate: rate.forAddress() });
+  const addressWriter = onceSettled(() => writeAddress(addressState()), {
+    scheduled: () => keepPending(addressState()),
+    settled: forgetPending,
+  });
   // `detail.taps`: the tempo was written by the tap estimator from so many taps.
   const recalculate = (detail) => {
     if (starting) return;
@@ -191,7 +202,7 @@ async function start() {
   if (typeof kept.rate === 'string') rate.set(kept.rate);
   // The address is read as a paste into each control is: a comma in the
   // tempo or the rate is a point there too.
-  const asked = readAddress(window.location.search);
+  const asked = readAddress(startingAddress());
   const leftOut = [...asked.leftOut];
   if (asked.unit !== null) radios[asked.unit].checked = true;
   if (asked.rate !== null && !rate.set(toPoint(asked.rate))) leftOut.push(`rate ${quote(asked.rate)}`);
@@ -214,25 +225,30 @@ async function start() {
 }
 
 // Runs `work` once the changes scheduling it have paused for
-// kAddressSettleMs, however many came before. A page that goes out of sight
-// or away (another app, a closed tab, the share sheet) runs it at once, so
-// what it leaves behind holds the last change.
-function onceSettled(work) {
+// kAddressSettleMs, however many came before, then `settled`. A page that
+// goes out of sight or away (another app, a closed tab, a reload, the share
+// sheet) runs `work` at once, so what it leaves behind holds the last change;
+// `scheduled` runs on every change, for whatever must not wait.
+function onceSettled(work, { scheduled, settled }) {
   let timer = 0;
-  const run = () => {
-    if (timer === 0) return;
+  const flush = () => {
+    if (timer === 0) return false;
     clearTimeout(timer);
     timer = 0;
     work();
+    return true;
   };
   document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden') run();
+    if (document.visibilityState === 'hidden') flush();
   });
-  window.addEventListener('pagehide', run);
+  window.addEventListener('pagehide', flush);
   return {
     schedule() {
       clearTimeout(timer);
-      timer = setTimeout(run, kAddressSettleMs);
+      timer = setTimeout(() => {
+        if (flush()) settled();
+      }, kAddressSettleMs);
+      scheduled();
     },
   };
 }

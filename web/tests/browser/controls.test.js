@@ -229,6 +229,24 @@ test('the address holds the state: a reload and a shared link show the same tabl
   await page.close();
 });
 
+// The address waits for the typing to pause; a reload before then opens on
+// what was typed all the same. A link followed to the old address is not a
+// reload, and opens on what it says.
+test('a reload right after typing opens on what was typed; a link to the old address opens on the link', async () => {
+  const page = await session.open('?unit=ms');
+  await page.keyboard.type('97');
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForSelector('html[data-ready]');
+  assert.equal((await readPage(page)).bpm, '97');
+  assert.equal(await settledAddress(page), '?bpm=97&unit=ms&rate=44100');
+  await clearTempo(page);
+  await page.keyboard.type('120');
+  await page.goto(`${session.site.origin}/index.html?bpm=97&unit=ms&rate=44100`, { waitUntil: 'load' });
+  await page.waitForSelector('html[data-ready]');
+  assert.equal((await readPage(page)).bpm, '97');
+  await page.close();
+});
+
 test('the address is read as a paste into each control would be, and the notice says what was left out', async () => {
   const long = '9'.repeat(5000);
   const cases = [
