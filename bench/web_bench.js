@@ -7,7 +7,10 @@
 //  - a keystroke's interaction on a phone-class processor (4x CPU slowdown):
 //    the p90 of the Event Timing durations of typed keys (each interaction's
 //    longest entry, as INP takes it), against a page holding only an input
-//    box, the two measured in turn;
+//    box, and against the plain page, whose chart costs the browser the same
+//    to lay out and draw, the three measured in turn;
+//  - the main thread's time per keystroke (a trace, no slowdown), against
+//    the plain page and the bare input box;
 //  - navigation to the first usable page, against the same HTML without the
 //    WebAssembly (the plain page);
 //  - the whole site's size, plain and gzip'd;
@@ -109,6 +112,39 @@ async function interactionP90(browser, url, keys) {
   return percentile(durations, 0.9);
 }
 
+// The renderer's main thread busy per keystroke (its tasks in a trace, in
+// ms), typing as interactionP90 does, without the slowdown: the work the
+// page gives the browser, free of the frame timing that Event Timing adds.
+async function mainThreadPerKey(browser, url, keys) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 360, height: 740, isMobile: true, hasTouch: true });
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => !document.getElementById('bpm').disabled);
+  await page.focus('#bpm');
+  await page.keyboard.type('1');
+  // The address is written once typing pauses: that task belongs to the
+  // keys as much as their own, so the trace runs until after it.
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 600)));
+  await page.tracing.start({ categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+  for (let i = 0; i < keys / 2; ++i) {
+    await page.keyboard.press('Digit2');
+    await page.keyboard.press('Backspace');
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 50))));
+  }
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 600)));
+  const trace = JSON.parse(new TextDecoder().decode(await page.tracing.stop()));
+  await context.close();
+  const events = trace.traceEvents ?? trace;
+  // The renderer's main thread: the one that lays the page out.
+  const layouts = new Map();
+  for (const event of events) if (event.name === 'Layout') layouts.set(event.tid, (layouts.get(event.tid) ?? 0) + 1);
+  const main = [...layouts.entries()].sort((a, b) => b[1] - a[1])[0]?.[0];
+  let busy = 0;
+  for (const event of events) if (event.tid === main && event.ph === 'X' && event.name === 'RunTask') busy += event.dur;
+  return busy / 1000 / keys;
+}
+
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
@@ -187,13 +223,24 @@ try {
     keyApp.push(await keystrokes(browser, app, 100));
     keyPlain.push(await keystrokes(browser, plain, 100));
   }
-  // Phone-class keystrokes: the page at 120 in samples at 192000 (its widest
-  // common values) and the bare input, in turn, five rounds of 40 keys.
+  // Phone-class keystrokes: the page in samples at 192000 (its widest common
+  // values), the bare input and the plain page, in turn, five rounds of 40
+  // keys; then the main thread's time per key, three rounds of 60.
   const inpApp = [];
   const inpBare = [];
+  const inpPlain = [];
   for (let round = 0; round < 5; ++round) {
     inpApp.push(await interactionP90(browser, `${app}?unit=samples&rate=192000`, 40));
     inpBare.push(await interactionP90(browser, `${site.origin}/bare.html`, 40));
+    inpPlain.push(await interactionP90(browser, plain, 40));
+  }
+  const busyApp = [];
+  const busyBare = [];
+  const busyPlain = [];
+  for (let round = 0; round < 3; ++round) {
+    busyApp.push(await mainThreadPerKey(browser, `${app}?unit=samples&rate=192000`, 60));
+    busyBare.push(await mainThreadPerKey(browser, `${site.origin}/bare.html`, 60));
+    busyPlain.push(await mainThreadPerKey(browser, plain, 60));
   }
   const navApp = await navigation(browser, app, 15);
   const navPlain = await navigation(browser, plain, 15);
@@ -206,9 +253,17 @@ try {
     ` plain page writing 27 toFixed(2): ${(keyPlainMs * 1000).toFixed(0)} us; ratio ${(keyAppMs / keyPlainMs).toFixed(2)}`);
   const inpAppMs = median(inpApp);
   const inpBareMs = median(inpBare);
+  const inpPlainMs = median(inpPlain);
   console.log(`  keystroke interaction at 4x CPU slowdown, p90 (median of 5 rounds of 40 keys):` +
     ` ${inpAppMs.toFixed(0)} ms; a page holding only an input box: ${inpBareMs.toFixed(0)} ms;` +
-    ` ratio ${(inpAppMs / inpBareMs).toFixed(2)} (at most 1.25 wanted; rounds: ${inpApp.join(' ')} against ${inpBare.join(' ')})`);
+    ` ratio ${(inpAppMs / inpBareMs).toFixed(2)} (at most 1.25 wanted; rounds: ${inpApp.join(' ')} against ${inpBare.join(' ')});` +
+    ` the plain page's chart: ${inpPlainMs.toFixed(0)} ms, ratio ${(inpAppMs / inpPlainMs).toFixed(2)} (rounds: ${inpPlain.join(' ')})`);
+  const busyAppMs = median(busyApp);
+  const busyBareMs = median(busyBare);
+  const busyPlainMs = median(busyPlain);
+  console.log(`  main thread per keystroke (median of 3 traces of 60 keys): ${busyAppMs.toFixed(2)} ms;` +
+    ` plain page: ${busyPlainMs.toFixed(2)} ms, ratio ${(busyAppMs / busyPlainMs).toFixed(2)};` +
+    ` a page holding only an input box: ${busyBareMs.toFixed(2)} ms, ratio ${(busyAppMs / busyBareMs).toFixed(2)}`);
   console.log(`  navigation to the first usable page: ${navApp.toFixed(1)} ms;` +
     ` the same HTML without the WebAssembly: ${navPlain.toFixed(1)} ms; ratio ${(navApp / navPlain).toFixed(2)}`);
   console.log(`  the whole site: ${kib(size.plain)} KiB (${(size.plain / (150 * 1024)).toFixed(2)} of 150 KiB),` +
