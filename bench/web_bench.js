@@ -145,6 +145,18 @@ async function mainThreadPerKey(browser, url, keys) {
   return busy / 1000 / keys;
 }
 
+// `rounds` rounds of `measure` over the pages (name: url), each round taking
+// the pages in turn so that all meet the same load; the figures by name.
+async function inTurn(rounds, pages, measure) {
+  const figures = Object.fromEntries(Object.keys(pages).map((name) => [name, []]));
+  for (let round = 0; round < rounds; ++round) {
+    for (const [name, url] of Object.entries(pages)) figures[name].push(await measure(url));
+  }
+  return figures;
+}
+
+const medians = (figures) => Object.fromEntries(Object.entries(figures).map(([name, values]) => [name, median(values)]));
+
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
@@ -215,55 +227,33 @@ const { browser, close } = await launchBrowser();
 try {
   const app = `${site.origin}/index.html`;
   const plain = `${site.origin}/plain.html`;
+  const phone = `${app}?unit=samples&rate=192000`;
+  const bare = `${site.origin}/bare.html`;
   // Interleaved, so both pages meet the same load on the machine; the page's
   // clock counts in steps of 0.1 ms, so each figure is a mean of many.
-  const keyApp = [];
-  const keyPlain = [];
-  for (let round = 0; round < 6; ++round) {
-    keyApp.push(await keystrokes(browser, app, 100));
-    keyPlain.push(await keystrokes(browser, plain, 100));
-  }
+  const key = await inTurn(6, { app, plain }, (url) => keystrokes(browser, url, 100));
   // Phone-class keystrokes: the page in samples at 192000 (its widest common
   // values), the bare input and the plain page, in turn, five rounds of 40
   // keys; then the main thread's time per key, three rounds of 60.
-  const inpApp = [];
-  const inpBare = [];
-  const inpPlain = [];
-  for (let round = 0; round < 5; ++round) {
-    inpApp.push(await interactionP90(browser, `${app}?unit=samples&rate=192000`, 40));
-    inpBare.push(await interactionP90(browser, `${site.origin}/bare.html`, 40));
-    inpPlain.push(await interactionP90(browser, plain, 40));
-  }
-  const busyApp = [];
-  const busyBare = [];
-  const busyPlain = [];
-  for (let round = 0; round < 3; ++round) {
-    busyApp.push(await mainThreadPerKey(browser, `${app}?unit=samples&rate=192000`, 60));
-    busyBare.push(await mainThreadPerKey(browser, `${site.origin}/bare.html`, 60));
-    busyPlain.push(await mainThreadPerKey(browser, plain, 60));
-  }
+  const inp = await inTurn(5, { app: phone, bare, plain }, (url) => interactionP90(browser, url, 40));
+  const busy = await inTurn(3, { app: phone, bare, plain }, (url) => mainThreadPerKey(browser, url, 60));
   const navApp = await navigation(browser, app, 15);
   const navPlain = await navigation(browser, plain, 15);
   const size = await siteSize(siteDir);
   const kib = (bytes) => (bytes / 1024).toFixed(1);
   console.log('The web page in headless Chromium (medians):');
-  const keyAppMs = median(keyApp);
-  const keyPlainMs = median(keyPlain);
-  console.log(`  key event to all 27 results written: ${(keyAppMs * 1000).toFixed(0)} us;` +
-    ` plain page writing 27 toFixed(2): ${(keyPlainMs * 1000).toFixed(0)} us; ratio ${(keyAppMs / keyPlainMs).toFixed(2)}`);
-  const inpAppMs = median(inpApp);
-  const inpBareMs = median(inpBare);
-  const inpPlainMs = median(inpPlain);
+  const keyMs = medians(key);
+  console.log(`  key event to all 27 results written: ${(keyMs.app * 1000).toFixed(0)} us;` +
+    ` plain page writing 27 toFixed(2): ${(keyMs.plain * 1000).toFixed(0)} us; ratio ${(keyMs.app / keyMs.plain).toFixed(2)}`);
+  const inpMs = medians(inp);
   console.log(`  keystroke interaction at 4x CPU slowdown, p90 (median of 5 rounds of 40 keys):` +
-    ` ${inpAppMs.toFixed(0)} ms; a page holding only an input box: ${inpBareMs.toFixed(0)} ms;` +
-    ` ratio ${(inpAppMs / inpBareMs).toFixed(2)} (at most 1.25 wanted; rounds: ${inpApp.join(' ')} against ${inpBare.join(' ')});` +
-    ` the plain page's chart: ${inpPlainMs.toFixed(0)} ms, ratio ${(inpAppMs / inpPlainMs).toFixed(2)} (rounds: ${inpPlain.join(' ')})`);
-  const busyAppMs = median(busyApp);
-  const busyBareMs = median(busyBare);
-  const busyPlainMs = median(busyPlain);
-  console.log(`  main thread per keystroke (median of 3 traces of 60 keys): ${busyAppMs.toFixed(2)} ms;` +
-    ` plain page: ${busyPlainMs.toFixed(2)} ms, ratio ${(busyAppMs / busyPlainMs).toFixed(2)};` +
-    ` a page holding only an input box: ${busyBareMs.toFixed(2)} ms, ratio ${(busyAppMs / busyBareMs).toFixed(2)}`);
+    ` ${inpMs.app.toFixed(0)} ms; a page holding only an input box: ${inpMs.bare.toFixed(0)} ms;` +
+    ` ratio ${(inpMs.app / inpMs.bare).toFixed(2)} (at most 1.25 wanted; rounds: ${inp.app.join(' ')} against ${inp.bare.join(' ')});` +
+    ` the plain page's chart: ${inpMs.plain.toFixed(0)} ms, ratio ${(inpMs.app / inpMs.plain).toFixed(2)} (rounds: ${inp.plain.join(' ')})`);
+  const busyMs = medians(busy);
+  console.log(`  main thread per keystroke (median of 3 traces of 60 keys): ${busyMs.app.toFixed(2)} ms;` +
+    ` plain page: ${busyMs.plain.toFixed(2)} ms, ratio ${(busyMs.app / busyMs.plain).toFixed(2)};` +
+    ` a page holding only an input box: ${busyMs.bare.toFixed(2)} ms, ratio ${(busyMs.app / busyMs.bare).toFixed(2)}`);
   console.log(`  navigation to the first usable page: ${navApp.toFixed(1)} ms;` +
     ` the same HTML without the WebAssembly: ${navPlain.toFixed(1)} ms; ratio ${(navApp / navPlain).toFixed(2)}`);
   console.log(`  the whole site: ${kib(size.plain)} KiB (${(size.plain / (150 * 1024)).toFixed(2)} of 150 KiB),` +

@@ -51,6 +51,36 @@ class FollowedTempoTest : public QObject {
     master.write("master\ntempo 97.25\nplay\n");
   }
 
+  // The window following the JACK transport, as notravo --follow jack sets
+  // it up. A window or follower that could not be had fails the test and
+  // leaves feed null.
+  struct FollowedWindow {
+    std::unique_ptr<QtTempoDialog> dialog;
+    QString caption;  // the window's title before following adds to it
+    QLineEdit* box = nullptr;
+    std::unique_ptr<FollowedTempoFeed> feed;
+  };
+
+  FollowedWindow FollowTransport() {
+    FollowedWindow followed{
+        .dialog = OpenTempoWindow(), .caption = {}, .box = nullptr, .feed = nullptr};
+    followed.caption = followed.dialog->windowTitle();
+    followed.box = qobject_cast<QLineEdit*>(followed.dialog->Control(IDC_BPM));
+    if (followed.box == nullptr) {
+      QTest::qFail("the window has no tempo box", __FILE__, __LINE__);
+      return followed;
+    }
+    std::string error;
+    auto follower = follow::JackFollower::Open(
+        {.source = follow::FollowSource::Transport, .strPort = {}}, "notravo", &error);
+    if (follower == nullptr) {
+      QTest::qFail(error.c_str(), __FILE__, __LINE__);
+      return followed;
+    }
+    followed.feed = std::make_unique<FollowedTempoFeed>(std::move(follower), *followed.box);
+    return followed;
+  }
+
  private Q_SLOTS:
   void initTestCase() {
     const QString helper = qEnvironmentVariable("NOTRAVO_JACK_TEST_SERVER");
@@ -77,15 +107,11 @@ class FollowedTempoTest : public QObject {
   void theMastersTempoIsTypedIntoTheBoxAndTheUserMayStillType() {
     QProcess master;
     StartMaster(master);
-    const auto dialog = OpenTempoWindow();
-    const QString caption = dialog->windowTitle();
-    auto* box = qobject_cast<QLineEdit*>(dialog->Control(IDC_BPM));
-    QVERIFY(box != nullptr);
-    std::string error;
-    auto follower = follow::JackFollower::Open(
-        {.source = follow::FollowSource::Transport, .strPort = {}}, "notravo", &error);
-    QVERIFY2(follower != nullptr, error.c_str());
-    FollowedTempoFeed feed(std::move(follower), *box);
+    const FollowedWindow followed = FollowTransport();
+    QVERIFY(followed.feed != nullptr);
+    const auto& dialog = followed.dialog;
+    const QString& caption = followed.caption;
+    QLineEdit* box = followed.box;
 
     QTRY_COMPARE_WITH_TIMEOUT(box->text(), QStringLiteral("97.25"), kWaitMs);
     QVERIFY(Shows(*dialog, QStringLiteral("616.97")));  // the quarter note at 97.25, in ms
@@ -129,15 +155,11 @@ class FollowedTempoTest : public QObject {
   void aChangeWaitsWhileTheUserTypes() {
     QProcess master;
     StartMaster(master);
-    const auto dialog = OpenTempoWindow();
-    const QString caption = dialog->windowTitle();
-    auto* box = qobject_cast<QLineEdit*>(dialog->Control(IDC_BPM));
-    QVERIFY(box != nullptr);
-    std::string error;
-    auto follower = follow::JackFollower::Open(
-        {.source = follow::FollowSource::Transport, .strPort = {}}, "notravo", &error);
-    QVERIFY2(follower != nullptr, error.c_str());
-    FollowedTempoFeed feed(std::move(follower), *box);
+    const FollowedWindow followed = FollowTransport();
+    QVERIFY(followed.feed != nullptr);
+    const auto& dialog = followed.dialog;
+    const QString& caption = followed.caption;
+    QLineEdit* box = followed.box;
     QTRY_COMPARE_WITH_TIMEOUT(box->text(), QStringLiteral("97.25"), kWaitMs);
 
     box->setFocus();
@@ -224,15 +246,11 @@ class FollowedTempoTest : public QObject {
   void theServerGoneIsShownInTheWindow() {
     QProcess master;
     StartMaster(master);
-    const auto dialog = OpenTempoWindow();
-    const QString caption = dialog->windowTitle();
-    auto* box = qobject_cast<QLineEdit*>(dialog->Control(IDC_BPM));
-    QVERIFY(box != nullptr);
-    std::string error;
-    auto follower = follow::JackFollower::Open(
-        {.source = follow::FollowSource::Transport, .strPort = {}}, "notravo", &error);
-    QVERIFY2(follower != nullptr, error.c_str());
-    FollowedTempoFeed feed(std::move(follower), *box);
+    const FollowedWindow followed = FollowTransport();
+    QVERIFY(followed.feed != nullptr);
+    const auto& dialog = followed.dialog;
+    const QString& caption = followed.caption;
+    QLineEdit* box = followed.box;
     QTRY_COMPARE_WITH_TIMEOUT(box->text(), QStringLiteral("97.25"), kWaitMs);
     m_server.closeWriteChannel();  // the helper stops the server
     QTRY_COMPARE_WITH_TIMEOUT(dialog->windowTitle(), caption + " - the JACK server went away",
