@@ -8,20 +8,41 @@ import { readPage, settledAddress, useSession } from './harness.js';
 
 const session = useSession();
 
+// Real clicks and keys, each stamped with its time (ms after a common start)
+// so that how fast a busy machine delivers them cannot move the estimate.
+async function stampedInput(page) {
+  const client = await page.createCDPSession();
+  const start = Date.now() / 1000 + 1;
+  const timestamp = (at) => start + at / 1000;
+  return {
+    async click(selector, at) {
+      const box = await (await page.$(selector)).boundingBox();
+      const point = { x: box.x + box.width / 2, y: box.y + box.height / 2, button: 'left', clickCount: 1 };
+      await client.send('Input.dispatchMouseEvent', { type: 'mousePressed', timestamp: timestamp(at), ...point });
+      await client.send('Input.dispatchMouseEvent', { type: 'mouseReleased', timestamp: timestamp(at + 60), ...point });
+    },
+    async press({ key, code, keyCode, text }, at) {
+      const base = { key, code, windowsVirtualKeyCode: keyCode };
+      await client.send('Input.dispatchKeyEvent', { type: 'keyDown', text, timestamp: timestamp(at), ...base });
+      await client.send('Input.dispatchKeyEvent', { type: 'keyUp', timestamp: timestamp(at), ...base });
+    },
+    detach: () => client.detach(),
+  };
+}
+
+const keyT = { key: 't', code: 'KeyT', keyCode: 84, text: 't' };
+const keyEnter = { key: 'Enter', code: 'Enter', keyCode: 13, text: '\r' };
+
 // Presses T at each of `times` (ms after a common start), each key event
 // stamped with its exact time. Returns what the page shows after each tap.
 async function tapAt(page, times) {
-  const client = await page.createCDPSession();
-  const start = Date.now() / 1000 + 1;
+  const input = await stampedInput(page);
   const seen = [];
   for (const time of times) {
-    const timestamp = start + time / 1000;
-    const key = { key: 't', code: 'KeyT', windowsVirtualKeyCode: 84, timestamp };
-    await client.send('Input.dispatchKeyEvent', { type: 'keyDown', text: 't', ...key });
-    await client.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+    await input.press(keyT, time);
     seen.push(await readPage(page));
   }
-  await client.detach();
+  await input.detach();
   return seen;
 }
 
@@ -69,31 +90,6 @@ test('one tap shows nothing yet; two give a first estimate', async () => {
   assert.equal(second.status, ' Status: Beat lengths in ms @ 40.00 BPM from 2 taps');
   await page.close();
 });
-
-// Real clicks and keys, each stamped with its time (ms after a common start)
-// so that how fast a busy machine delivers them cannot move the estimate.
-async function stampedInput(page) {
-  const client = await page.createCDPSession();
-  const start = Date.now() / 1000 + 1;
-  const timestamp = (at) => start + at / 1000;
-  return {
-    async click(selector, at) {
-      const box = await (await page.$(selector)).boundingBox();
-      const point = { x: box.x + box.width / 2, y: box.y + box.height / 2, button: 'left', clickCount: 1 };
-      await client.send('Input.dispatchMouseEvent', { type: 'mousePressed', timestamp: timestamp(at), ...point });
-      await client.send('Input.dispatchMouseEvent', { type: 'mouseReleased', timestamp: timestamp(at + 60), ...point });
-    },
-    async press({ key, code, keyCode, text }, at) {
-      const base = { key, code, windowsVirtualKeyCode: keyCode };
-      await client.send('Input.dispatchKeyEvent', { type: 'keyDown', text, timestamp: timestamp(at), ...base });
-      await client.send('Input.dispatchKeyEvent', { type: 'keyUp', timestamp: timestamp(at + 60), ...base });
-    },
-    detach: () => client.detach(),
-  };
-}
-
-const keyT = { key: 't', code: 'KeyT', keyCode: 84, text: 't' };
-const keyEnter = { key: 'Enter', code: 'Enter', keyCode: 13, text: '\r' };
 
 test('real clicks on Tap and real T keys drive the results; T in a text field is typed', async () => {
   const page = await session.open('?bpm=90&unit=hz');
