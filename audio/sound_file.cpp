@@ -1,0 +1,111 @@
+#include "audio/sound_file.h"
+
+#include <sndfile.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace notravo::audio {
+namespace {
+
+// Samples per block, whatever the channel count: a block is a few hundred
+// kilobytes at most.
+constexpr std::size_t kBlockSamples = 1 << 16;
+// libsndfile's own limit on channels is far above any recording's.
+constexpr std::size_t kMostChannels = 1024;
+
+struct CloseFile {
+  void operator()(SNDFILE* file) const { sf_close(file); }
+};
+
+std::string Clock(double seconds) {
+  const auto whole = static_cast<long long>(seconds);
+  const long long h = whole / 3600, m = (whole / 60) % 60, s = whole % 60;
+  char text[32];
+  if (h > 0) {
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", h, m, s);
+  } else {
+    std::snprintf(text, sizeof text, "%lld:%02lld", m, s);
+  }
+  return text;
+}
+
+std::string Unreadable() {
+  return std::string("is not an audio file this program can read (it reads ") + kReadableFormats +
+         ")";
+}
+
+}  // namespace
+
+ReadOutcome ReadSoundFile(const std::string& path,
+                          const std::function<std::string(const SoundInfo&)>& onOpen,
+                          const std::function<void(std::span<const float>)>& onBlock,
+                          const std::function<bool()>& shouldStop) {
+  ReadOutcome outcome;
+  // A file that cannot be opened at all is said as the system says it; one
+  // that opens but is not sound, as not readable.
+  if (FILE* probe = std::fopen(path.c_str(), "rb")) {
+    std::fclose(probe);
+  } else {
+    outcome.strProblem = std::string("cannot be opened: ") + std::strerror(errno);
+    return outcome;
+  }
+  SF_INFO sfInfo{};
+  std::unique_ptr<SNDFILE, CloseFile> file(sf_open(path.c_str(), SFM_READ, &sfInfo));
+  if (!file) {
+    outcome.strProblem = Unreadable();
+    return outcome;
+  }
+  SoundInfo& info = outcome.info;
+  info.dSampleRate = sfInfo.samplerate;
+  info.nChannels = sfInfo.channels > 0 ? static_cast<std::size_t>(sfInfo.channels) : 0;
+  info.nFrames = sfInfo.frames >= 0 && sfInfo.frames < SF_COUNT_MAX ? sfInfo.frames : -1;
+  if (info.nChannels == 0 || info.nChannels > kMostChannels || info.dSampleRate <= 0.0) {
+    outcome.strProblem = Unreadable();
+    return outcome;
+  }
+  if (std::string problem = onOpen(info); !problem.empty()) {
+    outcome.strProblem = std::move(problem);
+    return outcome;
+  }
+  // Floats read from integer formats come scaled to -1..1; from float formats
+  // they come as stored, which the estimator makes safe itself.
+  sf_command(file.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+  const std::size_t frames = std::max<std::size_t>(1, kBlockSamples / info.nChannels);
+  std::vector<float> block(frames * info.nChannels);
+  const auto most = static_cast<double>(kLongestSeconds) * info.dSampleRate;
+  double read = 0.0;
+  for (;;) {
+    if (shouldStop()) {
+      outcome.bCancelled = true;
+      return outcome;
+    }
+    const sf_count_t got =
+        sf_readf_float(file.get(), block.data(), static_cast<sf_count_t>(frames));
+    if (got < 0) break;
+    if (got > 0) {
+      onBlock(std::span<const float>(block.data(), static_cast<std::size_t>(got) * info.nChannels));
+      read += static_cast<double>(got);
+      if (read > most) {
+        outcome.strProblem =
+            "goes on beyond " + Clock(kLongestSeconds) + ", the longest recording read";
+        return outcome;
+      }
+    }
+    if (static_cast<std::size_t>(got) < frames) break;
+  }
+  const int error = sf_error(file.get());
+  const double seconds = read / info.dSampleRate;
+  if (error != SF_ERR_NO_ERROR) {
+    outcome.strProblem = "is damaged after " + Clock(seconds) + ": " + sf_strerror(file.get());
+  } else if (info.nFrames >= 0 && read + 1.0 < static_cast<double>(info.nFrames) * 0.99) {
+    outcome.strProblem = "is cut short after " + Clock(seconds) + " of " +
+                         Clock(static_cast<double>(info.nFrames) / info.dSampleRate);
+  }
+  return outcome;
+}
+
+}  // namespace notravo::audio

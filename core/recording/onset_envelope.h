@@ -1,0 +1,82 @@
+// The onset strength of a recording: how much new sound begins in each short
+// frame, the signal every later stage of the tempo estimator reads.
+//
+// Samples are mixed to mono, low-passed and decimated by a whole factor to an
+// analysis rate of 8 to 16 kHz (a triangle filter: two box sums of the factor's
+// length), cut into Hann-windowed frames of kFrameSize with a hop of kHop
+// analysis samples (about 23 ms and 6 ms at 11 kHz), and each frame's
+// magnitude spectrum compressed by log2(1 + 100 |X|). The onset strength of a
+// frame is the rise of that log spectrum against the frame before, summed
+// over the bins where it rose (the half-wave rectified spectral flux); sums
+// over the bins below kLowBandHz (kick drum, bass) and kBodyBandHz (all but
+// the cymbals) follow the instruments that mark the beat.
+//
+// Whatever arrives is made safe first: NaN and infinities count as silence,
+// samples beyond +-kClip are clipped, so no input can put a NaN or an infinity
+// into the envelope. Memory is three floats per hop (about 2 MB for an hour at
+// 44.1 kHz) plus the frame; the samples themselves are never kept.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace notravo::recording {
+
+class OnsetEnvelope {
+ public:
+  static constexpr std::size_t kFrameSize = 256;
+  static constexpr std::size_t kHop = 64;
+  static constexpr double kLowBandHz = 180.0;
+  static constexpr double kBodyBandHz = 1800.0;
+  static constexpr float kClip = 16.0f;
+
+  // sampleRate from kLowestRate to kHighestRate (recording_tempo.h), channels >= 1.
+  OnsetEnvelope(double sampleRate, std::size_t channels);
+  ~OnsetEnvelope();
+  OnsetEnvelope(const OnsetEnvelope&) = delete;
+  OnsetEnvelope& operator=(const OnsetEnvelope&) = delete;
+
+  // Interleaved samples; a block may end within a frame of channels.
+  void Feed(std::span<const float> interleaved);
+
+  double FramesPerSecond() const { return m_dAnalysisRate / static_cast<double>(kHop); }
+  std::span<const float> Strength() const { return m_strength; }
+  std::span<const float> LowStrength() const { return m_low; }
+  std::span<const float> BodyStrength() const { return m_body; }
+  double SecondsFed() const;
+
+ private:
+  struct Spectrum;  // the FFT and its buffers, kept out of this header
+  void PushAnalysisSample(float sample);
+  void AnalyseFrame();
+
+  std::size_t m_nChannels;
+  std::size_t m_nFactor;  // decimation factor
+  double m_dAnalysisRate;
+  std::size_t m_nLowBins;   // bins 1 .. m_nLowBins make the low band
+  std::size_t m_nBodyBins;  // bins 1 .. m_nBodyBins: kick, snare, bass, chords; no cymbals
+
+  // Mixing: the channels of the frame in progress.
+  std::size_t m_nChannel = 0;
+  float m_fChannelSum = 0.0f;
+  // Decimation: the box sum in progress and the one before.
+  std::size_t m_nInBox = 0;
+  float m_fBox = 0.0f;
+  float m_fPreviousBox = 0.0f;
+  std::size_t m_nFrames = 0;  // whole input frames (all channels) fed
+
+  // The last kFrameSize analysis samples, circular, and how many are new.
+  std::vector<float> m_ring;
+  std::size_t m_nRingPos = 0;
+  std::size_t m_nSinceFrame = 0;
+  std::size_t m_nAnalysed = 0;  // analysis samples pushed
+
+  std::unique_ptr<Spectrum> m_spectrum;
+  std::vector<float> m_strength;
+  std::vector<float> m_low;
+  std::vector<float> m_body;
+};
+
+}  // namespace notravo::recording

@@ -1,0 +1,353 @@
+#include "core/recording/periodicity.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <unsupported/Eigen/FFT>
+
+#include "core/recording/recording_tempo.h"
+
+namespace notravo::recording {
+namespace {
+
+constexpr double kMeanSeconds = 0.5;
+// A window whose detrended envelope averages below this holds no onsets
+// (a held tone, silence: only the flux of rounding).
+constexpr float kSoundingLevel = 0.05f;
+// ... and a window whose strongest onset is below this has none a person
+// hears as one (a held tone's flux stays below 2; a drum hit's is over 50,
+// a note at -60 dB still rises by some 3 octaves over its bins).
+constexpr float kLeastOnsetPeak = 6.0f;
+
+std::size_t NextPowerOfTwo(std::size_t n) {
+  std::size_t p = 1;
+  while (p < n) p <<= 1;
+  return p;
+}
+
+// The autocorrelation at a fractional lag, linearly interpolated.
+double At(std::span<const float> acf, double lag) {
+  if (lag < 0.0) return 0.0;
+  const auto i = static_cast<std::size_t>(lag);
+  if (i + 1 >= acf.size()) return 0.0;
+  const double f = lag - static_cast<double>(i);
+  return (1.0 - f) * acf[i] + f * acf[i + 1];
+}
+
+// The tempo with the best comb score within a factor of spread of bpm.
+double RefinedPeak(std::span<const float> acf, double fps, double bpm, double spread) {
+  double best = bpm;
+  double bestScore = -std::numeric_limits<double>::infinity();
+  for (double b = bpm / spread; b <= bpm * spread; b *= 1.001) {
+    const double score = CombScore(acf, fps, b);
+    if (score > bestScore) {
+      bestScore = score;
+      best = b;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+std::vector<float> Detrended(std::span<const float> envelope, double fps) {
+  const std::size_t n = envelope.size();
+  std::vector<float> out(n, 0.0f);
+  const auto half = static_cast<std::size_t>(kMeanSeconds * fps / 2.0);
+  double sum = 0.0;
+  std::size_t lo = 0, hi = 0;  // the mean's window [lo, hi)
+  for (std::size_t t = 0; t < n; ++t) {
+    const std::size_t wantHi = std::min(n, t + half + 1);
+    const std::size_t wantLo = t > half ? t - half : 0;
+    for (; hi < wantHi; ++hi) sum += envelope[hi];
+    for (; lo < wantLo; ++lo) sum -= envelope[lo];
+    const double mean = sum / static_cast<double>(hi - lo);
+    out[t] = static_cast<float>(std::max(0.0, envelope[t] - mean));
+  }
+  return out;
+}
+
+double WindowedAcf::WindowCentreSeconds(std::size_t window) const {
+  return (static_cast<double>(window * nHopFrames) + static_cast<double>(nWindowFrames) / 2.0) /
+         dFramesPerSecond;
+}
+
+WindowedAcf Autocorrelate(std::span<const float> x, double fps) {
+  WindowedAcf out;
+  out.dFramesPerSecond = fps;
+  out.nWindowFrames = static_cast<std::size_t>(WindowedAcf::kWindowSeconds * fps);
+  out.nHopFrames = static_cast<std::size_t>(WindowedAcf::kWindowHopSeconds * fps);
+  out.nLags = out.nWindowFrames / 2;
+  out.global.assign(out.nLags, 0.0f);
+  // A recording shorter than a window is one window of its own length.
+  const std::size_t windowFrames = std::min(out.nWindowFrames, x.size());
+  if (windowFrames < 4) return out;
+  const std::size_t lags = std::min(out.nLags, windowFrames / 2);
+  const std::size_t size = NextPowerOfTwo(2 * windowFrames);
+
+  Eigen::FFT<float> fft;
+  fft.SetFlag(Eigen::FFT<float>::HalfSpectrum);
+  std::vector<float> padded(size);
+  std::vector<std::complex<float>> spectrum;
+  std::vector<float> power;
+
+  for (std::size_t start = 0;; start += out.nHopFrames) {
+    if (start + windowFrames > x.size()) break;
+    const std::span<const float> w = x.subspan(start, windowFrames);
+    double mean = 0.0;
+    for (float v : w) mean += v;
+    mean /= static_cast<double>(windowFrames);
+    if (mean < kSoundingLevel || *std::max_element(w.begin(), w.end()) < kLeastOnsetPeak) {
+      out.windows.emplace_back();
+      if (start + windowFrames == x.size()) break;
+      continue;
+    }
+    std::fill(padded.begin(), padded.end(), 0.0f);
+    // The window's mean is taken away so that a dense texture does not look
+    // like a strong periodicity at every lag.
+    for (std::size_t i = 0; i < windowFrames; ++i) {
+      padded[i] = static_cast<float>(w[i] - mean);
+    }
+    fft.fwd(spectrum, padded);
+    for (auto& bin : spectrum) bin = std::norm(bin);
+    fft.inv(power, spectrum);
+    std::vector<float> acf(out.nLags, 0.0f);
+    const double zero = power[0] / static_cast<double>(windowFrames);
+    if (zero > 0.0) {
+      for (std::size_t lag = 0; lag < lags; ++lag) {
+        const double unbiased = power[lag] / static_cast<double>(windowFrames - lag);
+        acf[lag] = static_cast<float>(unbiased / zero);
+      }
+      for (std::size_t lag = 0; lag < out.nLags; ++lag) out.global[lag] += acf[lag];
+      ++out.nSounding;
+    }
+    out.windows.push_back(std::move(acf));
+    if (start + windowFrames == x.size()) break;
+  }
+  if (out.nSounding > 0) {
+    for (float& v : out.global) v /= static_cast<float>(out.nSounding);
+  }
+  return out;
+}
+
+double CombScore(std::span<const float> acf, double fps, double bpm) {
+  const double period = 60.0 * fps / bpm;
+  double sum = 0.0;
+  int count = 0;
+  for (int k = 1; k <= 4; ++k) {
+    const double lag = period * k;
+    if (lag + 1.0 >= static_cast<double>(acf.size())) break;
+    sum += At(acf, lag);
+    ++count;
+  }
+  return count > 0 ? sum / count : 0.0;
+}
+
+double TempoPrior(double bpm) {
+  const double octaves = std::log2(bpm / 120.0);
+  return std::exp(-0.5 * octaves * octaves / (0.8 * 0.8));
+}
+
+double BeatProfile::Contrast() const {
+  const double between = std::max(dHalf, (dFirstThird + dSecondThird) / 2.0);
+  return dOn / std::max(between, 1e-6);
+}
+
+bool BeatProfile::DividesInThree() const {
+  const double thirds = std::min(dFirstThird, dSecondThird);
+  return thirds > 2.0 * dHalf && thirds > 0.1 * dOn;
+}
+
+BeatProfile FoldBeats(std::span<const float> x, double fps, double bpm) {
+  BeatProfile p;
+  const double period = 60.0 * fps / bpm;
+  const auto stretch = static_cast<std::size_t>(WindowedAcf::kWindowSeconds * fps);
+  if (x.size() < 2 || !(period >= 1.0)) return p;
+  // The strongest onset within a frame of a position, so that the grid need
+  // not meet each onset to the frame.
+  auto near = [&](double at) -> double {
+    const auto i = static_cast<std::size_t>(std::lround(at));
+    double v = 0.0;
+    for (std::size_t j = i > 0 ? i - 1 : 0; j <= i + 1 && j < x.size(); ++j)
+      v = std::max(v, double{x[j]});
+    return v;
+  };
+  double weight = 0.0;
+  for (std::size_t start = 0; start + stretch / 2 < x.size(); start += stretch) {
+    const std::size_t end = std::min(x.size(), start + stretch);
+    const double last = static_cast<double>(end) - period;
+    double bestPhase = 0.0, bestSum = -1.0;
+    for (double phase = 0.0; phase < period; phase += 1.0) {
+      double sum = 0.0;
+      for (double at = static_cast<double>(start) + phase; at < last; at += period) sum += near(at);
+      if (sum > bestSum) {
+        bestSum = sum;
+        bestPhase = phase;
+      }
+    }
+    double on = 0.0, half = 0.0, first = 0.0, second = 0.0;
+    int beats = 0;
+    for (double at = static_cast<double>(start) + bestPhase; at < last; at += period, ++beats) {
+      on += near(at);
+      half += near(at + period / 2.0);
+      first += near(at + period / 3.0);
+      second += near(at + 2.0 * period / 3.0);
+    }
+    if (beats == 0) continue;
+    p.dOn += on;
+    p.dHalf += half;
+    p.dFirstThird += first;
+    p.dSecondThird += second;
+    weight += beats;
+  }
+  if (weight > 0.0) {
+    p.dOn /= weight;
+    p.dHalf /= weight;
+    p.dFirstThird /= weight;
+    p.dSecondThird /= weight;
+  }
+  return p;
+}
+
+LevelCandidate ScoreLevel(const WindowedAcf& full, const WindowedAcf& low,
+                          std::span<const float> detrended, std::span<const float> body, double bpm,
+                          double ratio) {
+  const double fps = full.dFramesPerSecond;
+  LevelCandidate c;
+  c.dRatio = ratio;
+  c.dBpm = bpm;
+  c.dComb = CombScore(full.global, fps, c.dBpm);
+  const double period = 60.0 * fps / c.dBpm;
+  if (low.nSounding > 0) {
+    c.dLowAccent = At(low.global, period) - At(low.global, period / 2.0);
+  }
+  c.profile = FoldBeats(detrended, fps, c.dBpm);
+  c.bodyProfile = FoldBeats(body, fps, c.dBpm);
+  c.dScore = std::max(0.0, c.dComb) * TempoPrior(c.dBpm) * (1.0 + std::max(0.0, c.dLowAccent));
+  return c;
+}
+
+std::vector<LevelCandidate> RankLevels(const WindowedAcf& full, const WindowedAcf& low,
+                                       std::span<const float> detrended,
+                                       std::span<const float> body) {
+  std::vector<LevelCandidate> out;
+  if (full.nSounding == 0) return out;
+  const double fps = full.dFramesPerSecond;
+  // The strongest periodicity in the range, with the prior's help.
+  double strongest = 0.0;
+  double strongestScore = 0.0;
+  for (double b = kSlowestBpm; b <= kFastestBpm; b *= 1.005) {
+    const double score = CombScore(full.global, fps, b) * TempoPrior(b);
+    if (score > strongestScore) {
+      strongestScore = score;
+      strongest = b;
+    }
+  }
+  if (strongest == 0.0) return out;
+  strongest = RefinedPeak(full.global, fps, strongest, 1.01);
+
+  constexpr double kRatios[] = {1.0 / 3.0, 0.5, 2.0 / 3.0, 1.0, 1.5, 2.0, 3.0};
+  for (const double ratio : kRatios) {
+    const double guess = strongest * ratio;
+    if (guess < kSlowestBpm * 0.98 || guess > kFastestBpm * 1.02) continue;
+    const double bpm = ratio == 1.0 ? strongest : RefinedPeak(full.global, fps, guess, 1.03);
+    out.push_back(ScoreLevel(full, low, detrended, body, bpm, ratio));
+  }
+  std::sort(out.begin(), out.end(),
+            [](const LevelCandidate& a, const LevelCandidate& b) { return a.dScore > b.dScore; });
+  // The best-scored level is the beat unless its neighbours say otherwise.
+  auto find = [&out](double ratio) -> LevelCandidate* {
+    for (auto& c : out) {
+      if (std::abs(c.dRatio / out.front().dRatio / ratio - 1.0) < 0.01) return &c;
+    }
+    return nullptr;
+  };
+  LevelCandidate* chosen = &out.front();
+  // Too slow: strong onsets halfway between its beats, where the level twice
+  // as fast has its beats standing clear of everything between them.
+  // (Music is seldom written above 205 BPM: there the slower level stands.)
+  if (LevelCandidate* faster = find(2.0);
+      faster && faster->dBpm <= 205.0 && chosen->profile.Contrast() < 2.0 &&
+      faster->profile.Contrast() >= 4.0 && faster->bodyProfile.Contrast() >= 2.5 &&
+      faster->dComb >= 0.75 * chosen->dComb) {
+    chosen = faster;
+  } else if (LevelCandidate* slower = find(0.5);
+             // Too fast: every other beat carries the drums and the chords,
+             // the rest only cymbals, and the slower level repeats more.
+             slower && slower->bodyProfile.Contrast() >= 10.0 &&
+             chosen->profile.Contrast() >= 5.0 && slower->dComb >= 1.2 * chosen->dComb) {
+    chosen = slower;
+  }
+  const auto at = out.begin() + (chosen - out.data());
+  std::rotate(out.begin(), at, at + 1);
+  return out;
+}
+
+std::vector<double> LocalTempos(const WindowedAcf& full, double levelBpm) {
+  const std::size_t n = full.windows.size();
+  std::vector<double> out(n, levelBpm);
+  if (n == 0) return out;
+  // The grid: steps of 0.5 % within kLocalSpread of the level.
+  std::vector<double> grid;
+  for (double b = levelBpm / kLocalSpread; b <= levelBpm * kLocalSpread; b *= 1.005) {
+    grid.push_back(b);
+  }
+  const std::size_t g = grid.size();
+  constexpr double kChangeCost = 0.04;  // per step of 0.5 % between windows 2 s apart
+  std::vector<double> cost(g, 0.0), next(g);
+  std::vector<std::vector<std::uint16_t>> from(n, std::vector<std::uint16_t>(g, 0));
+  for (std::size_t w = 0; w < n; ++w) {
+    std::vector<double> local(g, 0.0);
+    if (!full.windows[w].empty()) {
+      for (std::size_t i = 0; i < g; ++i) {
+        local[i] = CombScore(full.windows[w], full.dFramesPerSecond, grid[i]);
+      }
+    }
+    for (std::size_t i = 0; i < g; ++i) {
+      double best = std::numeric_limits<double>::infinity();
+      std::size_t bestJ = i;
+      if (w == 0) {
+        best = 0.0;
+      } else {
+        const std::size_t lo = i > 40 ? i - 40 : 0;
+        const std::size_t hi = std::min(g, i + 41);
+        for (std::size_t j = lo; j < hi; ++j) {
+          const double steps = std::abs(static_cast<double>(i) - static_cast<double>(j));
+          const double c = cost[j] + kChangeCost * std::sqrt(steps);
+          if (c < best) {
+            best = c;
+            bestJ = j;
+          }
+        }
+      }
+      next[i] = best - local[i];
+      from[w][i] = static_cast<std::uint16_t>(bestJ);
+    }
+    cost.swap(next);
+  }
+  std::size_t i =
+      static_cast<std::size_t>(std::min_element(cost.begin(), cost.end()) - cost.begin());
+  for (std::size_t w = n; w-- > 0;) {
+    out[w] = grid[i];
+    i = from[w][i];
+  }
+  return out;
+}
+
+}  // namespace notravo::recording
+
+namespace notravo::recording {
+
+double LocalPulse(const WindowedAcf& full, std::span<const double> tempos) {
+  double sum = 0.0;
+  std::size_t count = 0;
+  for (std::size_t w = 0; w < full.windows.size() && w < tempos.size(); ++w) {
+    if (full.windows[w].empty()) continue;
+    sum += CombScore(full.windows[w], full.dFramesPerSecond, tempos[w]);
+    ++count;
+  }
+  return count > 0 ? sum / static_cast<double>(count) : 0.0;
+}
+
+}  // namespace notravo::recording

@@ -1,0 +1,102 @@
+// Where the onset envelope repeats: autocorrelations of windows of it, the
+// comb score of a tempo, the choice of metrical level, and the local tempo
+// along the recording at that level.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace notravo::recording {
+
+// The envelope with its local mean (over kMeanSeconds) taken away and what
+// falls below it set to 0: onsets stand out, a steady hum does not.
+std::vector<float> Detrended(std::span<const float> envelope, double framesPerSecond);
+
+// Autocorrelations of the envelope in windows of kWindowSeconds every
+// kWindowHopSeconds, each unbiased (divided by its overlap) and normalised to
+// 1 at lag 0, lags up to half the window. Windows without onsets are marked
+// silent and left out of every sum.
+struct WindowedAcf {
+  static constexpr double kWindowSeconds = 8.0;
+  static constexpr double kWindowHopSeconds = 2.0;
+
+  double dFramesPerSecond = 0.0;
+  std::size_t nWindowFrames = 0;
+  std::size_t nHopFrames = 0;
+  std::size_t nLags = 0;                    // lags 0 .. nLags - 1
+  std::vector<std::vector<float>> windows;  // empty for a silent window
+  std::vector<float> global;                // mean of the windows that sound
+  std::size_t nSounding = 0;
+
+  double WindowCentreSeconds(std::size_t window) const;
+};
+
+WindowedAcf Autocorrelate(std::span<const float> detrended, double framesPerSecond);
+
+// The comb score of a tempo against one autocorrelation: the mean of the
+// autocorrelation at the beat's first four multiples that it holds.
+double CombScore(std::span<const float> acf, double framesPerSecond, double bpm);
+
+// A metrical level considered for the recording: its tempo (refined to the
+// comb's peak) and how it scored.
+// How onsets fall about the beats of a tempo, folded over the recording: each
+// 8 s stretch is laid on the grid of the tempo at the phase that best meets
+// its onsets, and the mean onset strength read on the beats, halfway between
+// them, and at their thirds.
+struct BeatProfile {
+  double dOn = 0.0;
+  double dHalf = 0.0;
+  double dFirstThird = 0.0;
+  double dSecondThird = 0.0;
+  // How much the beats stand out over what lies between them: over the
+  // halfway point and over the thirds, whichever is stronger.
+  double Contrast() const;
+  // Whether the beat divides in three even parts (compound time: 6/8, 12/8),
+  // not in two, nor in the long-short of swing.
+  bool DividesInThree() const;
+};
+BeatProfile FoldBeats(std::span<const float> detrended, double framesPerSecond, double bpm);
+
+struct LevelCandidate {
+  double dBpm = 0.0;
+  double dRatio = 1.0;      // against the strongest periodicity found
+  double dComb = 0.0;       // CombScore on the full-band envelope
+  double dLowAccent = 0.0;  // the low band's repeat at the beat beyond its repeat at half of it
+  double dScore = 0.0;      // what the choice ranks by
+  BeatProfile profile;      // folded on the full-band onsets
+  BeatProfile bodyProfile;  // and on the onsets without cymbals
+};
+
+// The strongest periodicity's relatives (a third to three times it) within
+// the reported range, best first. Empty when nothing repeats.
+// The strongest periodicity's relatives, the chosen level first: the slowest
+// of the well-supported levels whose beats stand out over what lies between
+// them (a level slower than the beat has beats between its own; a faster one
+// is a subdivision). The rest follow by score.
+std::vector<LevelCandidate> RankLevels(const WindowedAcf& full, const WindowedAcf& low,
+                                       std::span<const float> detrended,
+                                       std::span<const float> body);
+
+// A level scored as RankLevels scores its candidates, at a given tempo.
+LevelCandidate ScoreLevel(const WindowedAcf& full, const WindowedAcf& low,
+                          std::span<const float> detrended, std::span<const float> body, double bpm,
+                          double ratio);
+
+// The prior on tempos: how often music is written near bpm (a log-normal
+// bump around 120 BPM), from 0 to 1.
+double TempoPrior(double bpm);
+
+// The tempo of each window near the chosen level (within kLocalSpread of it),
+// smoothed by a Viterbi path that prices each change of tempo, so that a
+// window of fills or a break never jumps to a relative. Silent windows take
+// their neighbours' tempo.
+inline constexpr double kLocalSpread = 1.35;
+std::vector<double> LocalTempos(const WindowedAcf& full, double levelBpm);
+
+// How strongly the windows that sound repeat at their own local tempo: the
+// mean of their comb scores, 0 when none sounds. Unlike the global comb
+// score it holds up where the tempo moves.
+double LocalPulse(const WindowedAcf& full, std::span<const double> tempos);
+
+}  // namespace notravo::recording

@@ -1,0 +1,191 @@
+#include "core/recording/recording_tempo.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/recording/beat_tracker.h"
+#include "core/recording/onset_envelope.h"
+#include "core/recording/periodicity.h"
+#include "core/recording/tempo_fit.h"
+
+namespace notravo::recording {
+namespace {
+
+// Below this comb score the envelope does not repeat at any beat: noise,
+// speech, scattered hits.
+constexpr double kLeastComb = 0.12;
+// Beats that scatter more than this share of the period about their line
+// were not kept by a pulse.
+constexpr double kMostScatter = 0.06;
+// Sections shorter than this, on average, are no tempo but wandering.
+constexpr double kShortestMeanSectionBeats = 12.0;
+
+struct Relative {
+  double ratio;
+  MetricalRelation relation;
+};
+constexpr Relative kRelatives[] = {
+    {0.5, MetricalRelation::Half},
+    {2.0, MetricalRelation::Double},
+    {2.0 / 3.0, MetricalRelation::TwoThirds},
+    {1.5, MetricalRelation::ThreeHalves},
+    {1.0 / 3.0, MetricalRelation::Third},
+    {3.0, MetricalRelation::Triple},
+};
+
+// The period in frames at every frame, from the windows' local tempos: each
+// window speaks for the frames nearest its centre.
+std::vector<double> PeriodAtFrames(const WindowedAcf& acf, std::span<const double> tempos,
+                                   std::size_t frames, double fallbackBpm) {
+  std::vector<double> out(frames, 60.0 * acf.dFramesPerSecond / fallbackBpm);
+  if (tempos.empty() || acf.nHopFrames == 0) return out;
+  for (std::size_t f = 0; f < frames; ++f) {
+    const double fromFirst = static_cast<double>(f) - static_cast<double>(acf.nWindowFrames) / 2.0;
+    const double w = std::round(fromFirst / static_cast<double>(acf.nHopFrames));
+    const auto window =
+        static_cast<std::size_t>(std::clamp(w, 0.0, static_cast<double>(tempos.size() - 1)));
+    out[f] = 60.0 * acf.dFramesPerSecond / tempos[window];
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string_view RelationName(MetricalRelation relation) {
+  switch (relation) {
+    case MetricalRelation::Half:
+      return "half";
+    case MetricalRelation::Double:
+      return "double";
+    case MetricalRelation::TwoThirds:
+      return "two-thirds";
+    case MetricalRelation::ThreeHalves:
+      return "three-halves";
+    case MetricalRelation::Third:
+      return "a third";
+    case MetricalRelation::Triple:
+      return "triple";
+  }
+  return "";
+}
+
+TempoEstimator::TempoEstimator(double sampleRate, std::size_t channels)
+    : m_envelope(std::make_unique<OnsetEnvelope>(sampleRate, channels)) {}
+TempoEstimator::~TempoEstimator() = default;
+TempoEstimator::TempoEstimator(TempoEstimator&&) noexcept = default;
+TempoEstimator& TempoEstimator::operator=(TempoEstimator&&) noexcept = default;
+
+void TempoEstimator::Feed(std::span<const float> interleaved) {
+  m_envelope->Feed(interleaved);
+}
+double TempoEstimator::SecondsFed() const {
+  return m_envelope->SecondsFed();
+}
+
+RecordingTempo TempoEstimator::Finish() const {
+  return EstimateTempo(m_envelope->Strength(), m_envelope->LowStrength(),
+                       m_envelope->BodyStrength(), m_envelope->FramesPerSecond(),
+                       m_envelope->SecondsFed());
+}
+
+RecordingTempo EstimateTempo(std::span<const float> strength, std::span<const float> low,
+                             std::span<const float> body, double fps, double seconds) {
+  RecordingTempo answer;
+  answer.dSeconds = seconds;
+  const std::vector<float> onsets = Detrended(strength, fps);
+  const std::vector<float> lowOnsets = Detrended(low, fps);
+  const std::vector<float> bodyOnsets = Detrended(body, fps);
+  const WindowedAcf full = Autocorrelate(onsets, fps);
+  const WindowedAcf lowAcf = Autocorrelate(lowOnsets, fps);
+  const std::vector<LevelCandidate> levels = RankLevels(full, lowAcf, onsets, bodyOnsets);
+  if (levels.empty()) return answer;
+  const LevelCandidate& chosen = levels.front();
+  const std::vector<double> tempos = LocalTempos(full, chosen.dBpm);
+  const double pulseStrength = LocalPulse(full, tempos);
+  if (pulseStrength < kLeastComb) return answer;
+
+  const std::vector<double> periodAt = PeriodAtFrames(full, tempos, onsets.size(), chosen.dBpm);
+  const std::vector<Beat> beats = TrackBeats(onsets, periodAt);
+  const std::vector<NumberedBeat> numbered = NumberBeats(beats, periodAt, fps);
+  TempoShape shape = FitTempo(numbered);
+  if (shape.sections.empty()) return answer;
+
+  // The tempo the whole recording, or its longest section, keeps.
+  TempoSection* longest = &shape.sections.front();
+  double lowest = longest->dStartBpm, highest = longest->dStartBpm;
+  for (TempoSection& s : shape.sections) {
+    if (s.dEndSeconds - s.dStartSeconds > longest->dEndSeconds - longest->dStartSeconds)
+      longest = &s;
+    lowest = std::min({lowest, s.dStartBpm, s.dEndBpm});
+    highest = std::max({highest, s.dStartBpm, s.dEndBpm});
+  }
+  // In compound time (6/8, 12/8) the beat heard is a dotted quarter of three
+  // even eighths; a DAW counts quarters, two of those eighths.
+  const bool compound = chosen.profile.DividesInThree() && chosen.bodyProfile.DividesInThree();
+  const double toQuarter = compound ? 1.5 : 1.0;
+  if (compound) {
+    for (TempoSection& s : shape.sections) {
+      s.dStartBpm *= toQuarter;
+      s.dEndBpm *= toQuarter;
+    }
+    lowest *= toQuarter;
+    highest *= toQuarter;
+  }
+  const double bpm =
+      longest->IsRamp() ? (longest->dStartBpm + longest->dEndBpm) / 2.0 : longest->dStartBpm;
+  const double period = 60.0 / bpm;
+  const double beatCount =
+      numbered.empty() ? 0.0 : numbered.back().dNumber - numbered.front().dNumber;
+  if (!(bpm >= kSlowestBpm && bpm <= kFastestBpm)) return answer;
+  if (shape.dSpreadSeconds > kMostScatter * period) return answer;
+  if (beatCount / static_cast<double>(shape.sections.size()) < kShortestMeanSectionBeats)
+    return answer;
+
+  answer.verdict = shape.sections.size() == 1 && !shape.sections.front().IsRamp()
+                       ? TempoVerdict::Steady
+                       : TempoVerdict::Varying;
+  answer.dBpm = bpm;
+  answer.sections = shape.sections;
+  answer.sections.front().dStartSeconds = 0.0;
+  answer.sections.back().dEndSeconds = seconds;
+  answer.dLowestBpm = lowest;
+  answer.dHighestBpm = highest;
+
+  // Confidence: the pulse's strength, how tightly the beats keep to it, how
+  // many of the tracked beats had an onset, and the margin of the chosen
+  // level over the next.
+  const double pulse = std::clamp((pulseStrength - kLeastComb) / 0.3, 0.0, 1.0);
+  const double tightness =
+      std::clamp(1.0 - shape.dSpreadSeconds / (kMostScatter * period), 0.0, 1.0);
+  const double coverage =
+      beats.empty()
+          ? 0.0
+          : std::min(1.0, static_cast<double>(numbered.size()) / static_cast<double>(beats.size()));
+  const double margin = levels.size() > 1 ? 1.0 - levels[1].dScore / chosen.dScore : 1.0;
+  answer.dConfidence = std::clamp(
+      0.35 * pulse + 0.25 * tightness + 0.15 * coverage + 0.25 * std::clamp(margin * 2.0, 0.0, 1.0),
+      0.0, 1.0);
+
+  // The relatives, as exact multiples of the tempo found, each as likely as
+  // its level scores against the chosen one: half and double always, the
+  // rest where the periodicity holds them; only tempos within the range.
+  for (const Relative& r : kRelatives) {
+    const double relative = bpm * r.ratio;
+    if (relative < kSlowestBpm || relative > kFastestBpm) continue;
+    const LevelCandidate c = ScoreLevel(full, lowAcf, onsets, bodyOnsets, relative, r.ratio);
+    const double likelihood =
+        chosen.dScore > 0.0 ? std::clamp(c.dScore / chosen.dScore, 0.0, 1.0) : 0.0;
+    const bool always =
+        r.relation == MetricalRelation::Half || r.relation == MetricalRelation::Double;
+    if (!always && likelihood < 0.2) continue;
+    answer.alternatives.push_back(
+        {.dBpm = relative, .relation = r.relation, .dLikelihood = likelihood});
+  }
+  std::stable_sort(answer.alternatives.begin(), answer.alternatives.end(),
+                   [](const TempoAlternative& a, const TempoAlternative& b) {
+                     return a.dLikelihood > b.dLikelihood;
+                   });
+  return answer;
+}
+
+}  // namespace notravo::recording
