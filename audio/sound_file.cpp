@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace notravo::audio {
@@ -33,6 +34,23 @@ std::string Clock(double seconds) {
   return text;
 }
 
+// Whether the file begins as one of the readable formats does. libsndfile
+// would try others, and its MP3 decoder writes notes of its own on standard
+// error for a file that is not MP3 at all, so a file is only handed to it
+// once its first bytes say what it is.
+bool LooksReadable(const unsigned char* head, std::size_t n) {
+  auto starts = [&](std::string_view magic) {
+    return n >= magic.size() && std::memcmp(head, magic.data(), magic.size()) == 0;
+  };
+  if (starts("RIFF") || starts("RIFX") || starts("RF64") || starts("FORM") || starts("fLaC") ||
+      starts("OggS") || starts("ID3")) {
+    return true;
+  }
+  // An MP3 without a tag begins with a frame: 11 bits of sync, then a layer
+  // that is not the reserved 00.
+  return n >= 2 && head[0] == 0xff && (head[1] & 0xe0) == 0xe0 && (head[1] & 0x06) != 0;
+}
+
 std::string Unreadable() {
   return std::string("is not an audio file this program can read (it reads ") + kReadableFormats +
          ")";
@@ -47,8 +65,14 @@ ReadOutcome ReadSoundFile(const std::string& path,
   ReadOutcome outcome;
   // A file that cannot be opened at all is said as the system says it; one
   // that opens but is not sound, as not readable.
+  unsigned char head[4] = {};
   if (FILE* probe = std::fopen(path.c_str(), "rb")) {
+    const std::size_t n = std::fread(head, 1, sizeof head, probe);
     std::fclose(probe);
+    if (!LooksReadable(head, n)) {
+      outcome.strProblem = Unreadable();
+      return outcome;
+    }
   } else {
     outcome.strProblem = std::string("cannot be opened: ") + std::strerror(errno);
     return outcome;
@@ -67,6 +91,11 @@ ReadOutcome ReadSoundFile(const std::string& path,
     outcome.strProblem = Unreadable();
     return outcome;
   }
+  // A WAV or AIFF file cut short still opens, at the length that is there;
+  // libsndfile's log then says its header's sizes "should be" smaller.
+  std::string log(4096, '\0');
+  sf_command(file.get(), SFC_GET_LOG_INFO, log.data(), static_cast<int>(log.size()));
+  const bool bHeaderPromisedMore = log.find("(should be") != std::string::npos;
   if (std::string problem = onOpen(info); !problem.empty()) {
     outcome.strProblem = std::move(problem);
     return outcome;
@@ -101,6 +130,8 @@ ReadOutcome ReadSoundFile(const std::string& path,
   const double seconds = read / info.dSampleRate;
   if (error != SF_ERR_NO_ERROR) {
     outcome.strProblem = "is damaged after " + Clock(seconds) + ": " + sf_strerror(file.get());
+  } else if (bHeaderPromisedMore) {
+    outcome.strProblem = "is cut short after " + Clock(seconds);
   } else if (info.nFrames >= 0 && read + 1.0 < static_cast<double>(info.nFrames) * 0.99) {
     outcome.strProblem = "is cut short after " + Clock(seconds) + " of " +
                          Clock(static_cast<double>(info.nFrames) / info.dSampleRate);

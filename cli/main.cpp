@@ -17,6 +17,7 @@
 #include "cli/table_options.h"
 #include "cli/table_writer.h"
 #include "cli/tap_mode.h"
+#include "cli/tempo_of_mode.h"
 #include "cli/write_all.h"
 #include "core/format_two_decimals.h"
 #include "core/note_conversion.h"
@@ -32,6 +33,7 @@ constexpr std::string_view kHelp =
        notravo-table --from MS --note NOTE
        notravo-table --tap [OPTION]...
        notravo-table --follow jack|midi-clock[=PORT] [OPTION]...
+       notravo-table --tempo-of FILE... [OPTION]...
 
 Prints, for each TEMPO in BPM, the 27 note values of the Notravo calculator
 (whole note to 256th, straight, dotted and triplet) with each note's length in
@@ -60,11 +62,22 @@ unit, is refused. Input lines may hold 1 MiB at most.
   --follow midi-clock[=PORT]
                           the same for a MIDI clock on the JACK MIDI input
                           notravo-table:clock_in, connected to PORT if named
+  --tempo-of FILE...      the tempo of each recording (WAV, AIFF, FLAC, Ogg
+                          Vorbis, Opus, MP3): for one file the tempo on a
+                          line, then its table (in samples at the file's own
+                          rate unless --rate is given); for several, a line
+                          each: the tempo, a tab, the name. A tempo that
+                          changes is said as "varying LOW to HIGH" with its
+                          sections; "no steady tempo" where there is no pulse.
+                          --format json says all: the alternatives (half,
+                          double...), the confidence, the sections, the rate,
+                          channels and length. Ctrl+C ends it
   -h, --help              this help
   --version               the version
 
-Exit status: 0 on success, 2 when an argument or input line is refused or the
-output cannot be written (the first failed write ends the run).
+Exit status: 0 on success, 2 when an argument or input line is refused, a
+recording cannot be read (the other files still go on) or the output cannot
+be written (the first failed write ends the run).
 )";
 
 int Refuse(std::string_view message) {
@@ -125,6 +138,7 @@ int Main(const std::vector<std::string_view>& args) {
     return 0;
   }
   if (parsed.options.follow) return RunFollowMode(parsed.options);
+  if (parsed.options.bTempoOf) return RunTempoOfMode(parsed.options);
   TableOptions options = parsed.options;
   if (options.bTap) {
     const TappedTempo tapped = ReadTappedTempo(STDIN_FILENO);

@@ -112,10 +112,20 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     parsed.strError = std::move(message);
     return parsed;
   };
+  // With --tempo-of anywhere among the options, the other arguments name
+  // recordings instead of giving tempos.
+  for (const std::string_view arg : args) {
+    if (arg == "--") break;
+    if (arg == "--tempo-of" || arg.starts_with("--tempo-of=")) options.bTempoOf = true;
+  }
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (bOptionsEnded || arg.size() < 2 || arg[0] != '-' || LooksLikeNumber(arg)) {
+      if (options.bTempoOf) {
+        options.tempoOf.push_back(arg);
+        continue;
+      }
       if (arg == "-") {
         if (bStandardInputSeen) return fail("'-' (standard input) given twice");
         bStandardInputSeen = true;
@@ -141,6 +151,11 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     }
     if (arg == "--tap") {
       options.bTap = true;
+      continue;
+    }
+    if (arg == "--tempo-of") continue;  // the recordings follow as arguments
+    if (arg.starts_with("--tempo-of=")) {
+      options.tempoOf.push_back(arg.substr(std::string_view("--tempo-of=").size()));
       continue;
     }
 
@@ -196,6 +211,15 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
 
   if (options.bHelp || options.bVersion) return parsed;
 
+  if (options.bTempoOf) {
+    if (options.follow || options.bTap || options.fromMs) {
+      return fail(
+          "--tempo-of finds the tempo of recordings; give no --follow, --tap or --from with it");
+    }
+    if (options.tempoOf.empty()) return fail("--tempo-of needs the recordings' file names");
+    if (unit || options.note) options.units = {unit.value_or(Milliseconds)};
+    return parsed;
+  }
   if (options.follow) {
     parsed.strError = CheckFollowOptions(options, unit);
     return parsed;

@@ -31,6 +31,8 @@ struct TableOptions {
   double dSampleRate = kDefaultSampleRate;
   std::optional<double> fromMs;  // the reverse lookup instead of a table
   bool bTap = false;             // the tempo from taps instead of arguments
+  std::vector<std::string_view> tempoOf;  // --tempo-of: the recordings whose tempo to find
+  bool bTempoOf = false;
 
   std::optional<follow::FollowTarget> follow;  // --follow jack or midi-clock[=PORT]
   bool bRateGiven = false;  // --rate given (a followed server's rate yields to it)

@@ -201,3 +201,29 @@ add_test(NAME follow_states_test
   COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/follow/follow_states_test.py
           $<TARGET_FILE:notravo-table> $<TARGET_FILE:jack_clock_sender>)
 set_tests_properties(follow_states_test PROPERTIES TIMEOUT 300 LABELS jack RUN_SERIAL TRUE)
+
+# The tempo of a recording: songs rendered from MIDI at known tempos with
+# fluidsynth (and encoded, and the pulseless ones made with sox and
+# espeak-ng), once per build, into the build folder.
+set(NOTRAVO_RECORDINGS ${CMAKE_CURRENT_BINARY_DIR}/recordings)
+add_custom_command(
+  OUTPUT ${NOTRAVO_RECORDINGS}/manifest.tsv
+  COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/recording/make_recordings.py ${NOTRAVO_RECORDINGS}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/recording/make_recordings.py
+  COMMENT "Rendering the test recordings"
+  VERBATIM)
+add_custom_target(notravo_test_recordings ALL DEPENDS ${NOTRAVO_RECORDINGS}/manifest.tsv)
+
+add_executable(recording_tempo_tests recording/recording_tempo_test.cpp)
+notravo_warnings(recording_tempo_tests)
+target_link_libraries(recording_tempo_tests PRIVATE notravo_recording notravo_audio
+                      GTest::gtest GTest::gtest_main)
+add_dependencies(recording_tempo_tests notravo_test_recordings)
+gtest_discover_tests(recording_tempo_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "NOTRAVO_RECORDINGS=${NOTRAVO_RECORDINGS}" TIMEOUT 300)
+
+# notravo-table --tempo-of on those recordings, and on files it must refuse.
+add_test(NAME cli_tempo_of_test
+  COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/cli/tempo_of_test.py $<TARGET_FILE:notravo-table>
+          ${NOTRAVO_RECORDINGS} ${CMAKE_CURRENT_BINARY_DIR}/tempo-of)
+set_tests_properties(cli_tempo_of_test PROPERTIES TIMEOUT 300)

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 #include <unsupported/Eigen/FFT>
 
@@ -58,10 +59,14 @@ double OnsetEnvelope::SecondsFed() const {
 void OnsetEnvelope::Feed(std::span<const float> interleaved) {
   const float scale = 1.0f / static_cast<float>(m_nChannels);
   for (const float raw : interleaved) {
-    // NaN fails both comparisons and becomes 0; infinities clip.
-    float sample = (raw >= -kClip && raw <= kClip) ? raw : 0.0f;
-    if (raw > kClip) sample = kClip;
-    if (raw < -kClip) sample = -kClip;
+    // NaN fails every comparison and infinities match the last: both are
+    // silence; finite samples beyond the clip level are clipped.
+    float sample = raw;
+    if (!(raw >= -kClip && raw <= kClip)) {
+      sample = raw > kClip && raw <= std::numeric_limits<float>::max()     ? kClip
+               : raw < -kClip && raw >= -std::numeric_limits<float>::max() ? -kClip
+                                                                           : 0.0f;
+    }
     m_fChannelSum += sample;
     if (++m_nChannel < m_nChannels) continue;
     m_nChannel = 0;
