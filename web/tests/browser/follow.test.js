@@ -285,14 +285,15 @@ test('following stays in view with its Stop button whatever part of the page is 
         text: visible(document.getElementById('following-text')),
         stop: visible(document.getElementById('following-stop')),
       };
-      // Where it stands when the page is at its top: right under the box.
+      // Where it stands when the page is at its top: right under the box and
+      // its buttons (beside it, or on a row of their own under it).
       window.scrollTo(0, 0);
       const bar = document.getElementById('following');
-      const tempo = document.getElementById('bpm').getBoundingClientRect();
+      const tempo = document.querySelector('.tempo-row').getBoundingClientRect();
       return { ...seen, nearTempo: bar.getBoundingClientRect().top - tempo.bottom };
     });
     assert.ok(inView.text && inView.stop, `${width}x${height}: ${JSON.stringify(inView)}`);
-    assert.ok(inView.nearTempo >= 0 && inView.nearTempo < 24, `${width}x${height}: ${inView.nearTempo} px under the box`);
+    assert.ok(inView.nearTempo >= 0 && inView.nearTempo < 24, `${width}x${height}: ${inView.nearTempo} px under the box and its buttons`);
     // Stop from there: following ends, the tempo stays, the notice says so.
     await page.click('#following-stop');
     const shown = await readPage(page);

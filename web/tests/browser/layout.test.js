@@ -6,7 +6,7 @@
 // the focus ring stands out on every control, in light and dark.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { press, setClipboard, useSession } from './harness.js';
+import { clearTempo, press, setClipboard, useSession } from './harness.js';
 
 const session = useSession();
 
@@ -202,6 +202,54 @@ async function otherRate(page, text) {
   await press(page, 'Control+KeyV');
   await page.keyboard.press('Enter');
 }
+
+// How people set their screens: the browser's zoom (the CSS viewport shrinks
+// as the device pixels per CSS pixel grow), a larger default text size, and
+// short phones on their side.
+const kSettings = [
+  // what, CSS width, height, device pixels per CSS pixel, default text size
+  ['a 1280 by 800 laptop at 200 % zoom', 640, 400, 2, 16],
+  ['a 1280 by 800 laptop at 400 % zoom', 320, 200, 4, 16],
+  ['a 360 px phone with 24 px text', 360, 740, 1, 24],
+  ['a 360 px phone with 32 px text', 360, 740, 1, 32],
+  ['a 320 px phone with 32 px text', 320, 568, 1, 32],
+  ['a 568 by 320 phone on its side', 568, 320, 1, 16],
+  ['a 640 by 360 phone on its side', 640, 360, 1, 16],
+  ['a 667 by 375 phone on its side', 667, 375, 1, 16],
+  ['a 320 px phone', 320, 568, 1, 16],
+];
+
+test('the tempo box and the delay time show their whole text at every zoom and text size', async () => {
+  for (const [what, width, height, scale, text] of kSettings) {
+    const page = await session.open('?unit=samples&rate=192000', { width, height });
+    await page.setViewport({ width, height, deviceScaleFactor: scale });
+    const cdp = await page.target().createCDPSession();
+    await cdp.send('Page.setFontSizes', { fontSizes: { standard: text, fixed: text } });
+    await clearTempo(page);
+    await page.keyboard.type('120.00');
+    await page.click('#reverse summary');
+    await page.click('#reverse-value');
+    await page.keyboard.type('1234.5678');
+    const seen = await page.evaluate(() => {
+      const field = (id) => {
+        const e = document.getElementById(id);
+        return { id, value: e.value, client: e.clientWidth, scroll: e.scrollWidth };
+      };
+      const buttons = ['tap', 'double', 'halve'].map((id) => {
+        const box = document.getElementById(id).getBoundingClientRect();
+        return { id, left: box.left, right: box.right, lines: document.getElementById(id).getClientRects().length };
+      });
+      return { fields: [field('bpm'), field('reverse-value')], buttons, width: innerWidth };
+    });
+    for (const f of seen.fields) {
+      assert.ok(f.scroll <= f.client, `${what}: #${f.id} holding "${f.value}" shows ${f.client} of its ${f.scroll} px`);
+    }
+    for (const b of seen.buttons) {
+      assert.ok(b.left >= 0 && b.right <= seen.width + 0.5, `${what}: #${b.id} from ${b.left} to ${b.right} px of ${seen.width}`);
+    }
+    await page.close();
+  }
+});
 
 test('nothing scrolls sideways at 320 and 360 px, whatever is typed or linked', async () => {
   const digits = (n) => '9'.repeat(n);
