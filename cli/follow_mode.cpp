@@ -26,7 +26,7 @@ void Say(const std::string& line) {
 
 // One line for a tempo: its text, then the note's value in each unit (text),
 // or one JSON object whose numbers are strings, as in a table.
-void WriteTempoLine(OutputBuffer& out, const TableOptions& options, double rate,
+void WriteTempoLine(OutputBuffer& out, const TableShape& options, double rate,
                     const std::string& bpmText) {
   const double bpm = ReadPositiveNumber(bpmText).dValue;  // the table of the text shown
   const bool json = options.format == TableFormat::Json;
@@ -57,8 +57,7 @@ void WriteTempoLine(OutputBuffer& out, const TableOptions& options, double rate,
 
 }  // namespace
 
-int RunFollowMode(const TableOptions& options) {
-  const follow::FollowTarget& target = *options.follow;
+int RunFollowMode(const follow::FollowTarget& target, const TableShape& options) {
   WatchedSignals signals({SIGHUP, SIGINT, SIGTERM});  // before libjack starts its threads
   if (!signals.Good()) {
     Say("cannot watch for Ctrl+C");

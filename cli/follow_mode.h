@@ -7,10 +7,10 @@
 
 namespace notravo::table {
 
-// Follows options.follow until Ctrl+C, SIGTERM or SIGHUP, or until the JACK
+// Follows target until Ctrl+C, SIGTERM or SIGHUP, or until the JACK
 // server goes away; each change of state (waiting, stopped, rolling, silent,
 // each refusal, a port gone and back) is said on standard error. Exit status 0 once a tempo was
 // written, 2 if none ever was or JACK could not be reached.
-int RunFollowMode(const TableOptions& options);
+int RunFollowMode(const follow::FollowTarget& target, const TableShape& shape);
 
 }  // namespace notravo::table

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "cli/follow_mode.h"
@@ -87,69 +89,77 @@ int Refuse(std::string_view message) {
 
 // Every line of standard input as a tempo, in order. Returns the message for
 // the first refused line, or an empty text when all went through.
-std::string TabulateStandardInput(TableWriter& writer, OutputBuffer& out,
-                                  const TableOptions& options) {
+std::string TabulateStandardInput(TableWriter& writer, OutputBuffer& out, const TableShape& shape) {
   LineReader reader(STDIN_FILENO, [&out] { out.Flush(); });
   return ForEachInputLine(reader, [&](std::string_view line) -> std::string {
     const NumberArgument tempo = ReadPositiveNumber(line);
     const char* problem = tempo.pszProblem;
-    if (!problem) problem = TableProblem(tempo.dValue, options);
+    if (!problem) problem = TableProblem(tempo.dValue, shape);
     if (problem) return "tempo " + QuoteArgument(line) + " " + problem;
     writer.WriteTempo(tempo.dValue);
     return {};
   });
 }
 
-int Run(const TableOptions& options) {
+int Tabulate(std::span<const TempoSource> tempos, const TableShape& shape) {
   OutputBuffer out(STDOUT_FILENO);
   std::string error;
-  if (options.fromMs) {
-    const double notesPerBeat = kNoteValueTable[*options.note].dNotesPerBeat;
-    out.Append(FormatTwoDecimals(
-        TempoForValue(*options.fromMs, notesPerBeat, Milliseconds, kDefaultSampleRate)));
-    out.Append('\n');
-  } else {
-    TableWriter writer(out, options);
-    writer.Begin();
-    for (const TempoSource& source : options.tempos) {
-      if (source.bStandardInput) {
-        error = TabulateStandardInput(writer, out, options);
-        if (!error.empty()) break;
-      } else {
-        writer.WriteTempo(source.dBpm);
-      }
+  TableWriter writer(out, shape);
+  writer.Begin();
+  for (const TempoSource& source : tempos) {
+    if (source.bStandardInput) {
+      error = TabulateStandardInput(writer, out, shape);
+      if (!error.empty()) break;
+    } else {
+      writer.WriteTempo(source.dBpm);
     }
-    writer.End();  // what was written stays readable, even after an error
   }
+  writer.End();  // what was written stays readable, even after an error
   out.Flush();
   if (!error.empty()) return Refuse(error);
   return 0;
 }
 
-int Main(const std::vector<std::string_view>& args) {
-  const ParsedOptions parsed = ParseOptions(args);
-  if (!parsed.strError.empty()) return Refuse(parsed.strError);
-  if (parsed.options.bHelp) {
-    WriteAll(STDOUT_FILENO, kHelp);
+// One function per mode; ParseOptions has validated each already.
+struct RunMode {
+  const TableShape& shape;
+
+  int operator()(const TabulateTempos& mode) const { return Tabulate(mode.tempos, shape); }
+  int operator()(const TempoFromDelay& mode) const {
+    OutputBuffer out(STDOUT_FILENO);
+    const double notesPerBeat = kNoteValueTable[mode.note].dNotesPerBeat;
+    out.Append(
+        FormatTwoDecimals(TempoForValue(mode.dMs, notesPerBeat, Milliseconds, kDefaultSampleRate)));
+    out.Append('\n');
+    out.Flush();
     return 0;
   }
-  if (parsed.options.bVersion) {
-    WriteAll(STDOUT_FILENO, "notravo-table " + std::string(kVersion) + "\n");
-    return 0;
-  }
-  if (parsed.options.follow) return RunFollowMode(parsed.options);
-  if (parsed.options.bTempoOf) return RunTempoOfMode(parsed.options);
-  TableOptions options = parsed.options;
-  if (options.bTap) {
+  int operator()(const TempoFromTaps&) const {
     const TappedTempo tapped = ReadTappedTempo(STDIN_FILENO);
     if (tapped.nEndingSignal != 0) EndBySignal(tapped.nEndingSignal);
     if (!tapped.strError.empty()) return Refuse(tapped.strError);
-    if (const char* problem = TableProblem(tapped.dBpm, options)) {
+    if (const char* problem = TableProblem(tapped.dBpm, shape)) {
       return Refuse("the tapped tempo " + FormatTwoDecimals(tapped.dBpm) + " " + problem);
     }
-    options.tempos = {{.bStandardInput = false, .dBpm = tapped.dBpm, .text = {}}};
+    const TempoSource tempo{.bStandardInput = false, .dBpm = tapped.dBpm, .text = {}};
+    return Tabulate({&tempo, 1}, shape);
   }
-  return Run(options);
+  int operator()(const FollowTempo& mode) const { return RunFollowMode(mode.target, shape); }
+  int operator()(const TempoOfRecordings& mode) const { return RunTempoOfMode(mode, shape); }
+  int operator()(const ShowHelp&) const {
+    WriteAll(STDOUT_FILENO, kHelp);
+    return 0;
+  }
+  int operator()(const ShowVersion&) const {
+    WriteAll(STDOUT_FILENO, "notravo-table " + std::string(kVersion) + "\n");
+    return 0;
+  }
+};
+
+int Main(const std::vector<std::string_view>& args) {
+  const ParsedOptions parsed = ParseOptions(args);
+  if (!parsed.strError.empty()) return Refuse(parsed.strError);
+  return std::visit(RunMode{parsed.options.shape}, parsed.options.mode);
 }
 
 }  // namespace

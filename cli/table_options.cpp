@@ -45,25 +45,11 @@ std::string Problem(std::string_view what, std::string_view text, const char* pr
   return std::string(what) + " " + QuoteArgument(text) + " " + problem;
 }
 
-// What goes with --follow, once every argument is read; settles the value
-// columns. The one line that says what is wrong, or empty.
-std::string CheckFollowOptions(TableOptions& options, std::optional<BeatUnit> unit) {
-  if (!options.tempos.empty() || options.bTap || options.fromMs) {
-    return "--follow takes the tempo from JACK; give no tempo, --tap or --from with it";
-  }
-  if (options.format != TableFormat::Text && options.format != TableFormat::Json) {
-    return "--follow writes text or json lines; choose --format text or json";
-  }
-  if (unit && !options.note) return "--unit with --follow needs --note, whose value it shows";
-  if (options.note) options.units = {unit.value_or(Milliseconds)};
-  return {};
-}
-
 }  // namespace
 
-const char* TableProblem(double bpm, const TableOptions& options) {
-  for (const BeatUnit unit : options.units) {
-    if (NoteValuesFit(bpm, options.dSampleRate, unit)) continue;
+const char* TableProblem(double bpm, const TableShape& shape) {
+  for (const BeatUnit unit : shape.units) {
+    if (NoteValuesFit(bpm, shape.dSampleRate, unit)) continue;
     // Lengths overflow only for tempos near the smallest double (or, in
     // samples, rates near the largest); rates only for tempos near the largest.
     switch (unit) {
@@ -102,9 +88,16 @@ std::string QuoteArgument(std::string_view text) {
 
 ParsedOptions ParseOptions(std::span<const std::string_view> args) {
   ParsedOptions parsed;
-  TableOptions& options = parsed.options;
+  TableShape& shape = parsed.options.shape;
+  // What the arguments say, gathered first; the mode is settled from it once
+  // every argument is read, so options may come in any order.
+  std::vector<TempoSource> tempos;
+  std::vector<std::string_view> files;
   std::optional<BeatUnit> unit;
+  std::optional<double> fromMs;
   std::string_view fromText;
+  std::optional<follow::FollowTarget> follow;
+  bool bHelp = false, bVersion = false, bTap = false, bTempoOf = false;
   bool bStandardInputSeen = false;
   bool bOptionsEnded = false;
 
@@ -116,25 +109,25 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
   // recordings instead of giving tempos.
   for (const std::string_view arg : args) {
     if (arg == "--") break;
-    if (arg == "--tempo-of" || arg.starts_with("--tempo-of=")) options.bTempoOf = true;
+    if (arg == "--tempo-of" || arg.starts_with("--tempo-of=")) bTempoOf = true;
   }
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (bOptionsEnded || arg.size() < 2 || arg[0] != '-' || LooksLikeNumber(arg)) {
-      if (options.bTempoOf) {
-        options.tempoOf.push_back(arg);
+      if (bTempoOf) {
+        files.push_back(arg);
         continue;
       }
       if (arg == "-") {
         if (bStandardInputSeen) return fail("'-' (standard input) given twice");
         bStandardInputSeen = true;
-        options.tempos.push_back({.bStandardInput = true, .dBpm = 0.0, .text = arg});
+        tempos.push_back({.bStandardInput = true, .dBpm = 0.0, .text = arg});
         continue;
       }
       const NumberArgument tempo = ReadPositiveNumber(arg);
       if (tempo.pszProblem) return fail(Problem("tempo", arg, tempo.pszProblem));
-      options.tempos.push_back({.bStandardInput = false, .dBpm = tempo.dValue, .text = arg});
+      tempos.push_back({.bStandardInput = false, .dBpm = tempo.dValue, .text = arg});
       continue;
     }
     if (arg == "--") {
@@ -142,20 +135,20 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       continue;
     }
     if (arg == "--help" || arg == "-h") {
-      options.bHelp = true;
+      bHelp = true;
       continue;
     }
     if (arg == "--version") {
-      options.bVersion = true;
+      bVersion = true;
       continue;
     }
     if (arg == "--tap") {
-      options.bTap = true;
+      bTap = true;
       continue;
     }
     if (arg == "--tempo-of") continue;  // the recordings follow as arguments
     if (arg.starts_with("--tempo-of=")) {
-      options.tempoOf.push_back(arg.substr(std::string_view("--tempo-of=").size()));
+      files.push_back(arg.substr(std::string_view("--tempo-of=").size()));
       continue;
     }
 
@@ -183,10 +176,10 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       if (!format) {
         return fail(Problem("--format", *value, "is not one of text, csv, tsv, json, markdown"));
       }
-      options.format = *format;
+      shape.format = *format;
     } else if (name == "--note") {
-      options.note = FindNote(*value);
-      if (!options.note) {
+      shape.note = FindNote(*value);
+      if (!shape.note) {
         return fail(Problem("--note", *value,
                             "is not a note value (a caption such as 1/8. or a name such as "
                             "\"dotted eighth\")"));
@@ -194,75 +187,98 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     } else if (name == "--rate") {
       const NumberArgument rate = ReadPositiveNumber(*value);
       if (rate.pszProblem) return fail(Problem("--rate", *value, rate.pszProblem));
-      options.dSampleRate = rate.dValue;
-      options.bRateGiven = true;
+      shape.dSampleRate = rate.dValue;
+      shape.bRateGiven = true;
     } else if (name == "--follow") {
-      options.follow = follow::ParseFollowTarget(*value);
-      if (!options.follow) {
+      follow = follow::ParseFollowTarget(*value);
+      if (!follow) {
         return fail("--follow " + QuoteArgument(*value) + " is not jack or midi-clock[=PORT]");
       }
     } else {
       const NumberArgument ms = ReadPositiveNumber(*value);
       if (ms.pszProblem) return fail(Problem("--from", *value, ms.pszProblem));
-      options.fromMs = ms.dValue;
+      fromMs = ms.dValue;
       fromText = *value;
     }
   }
 
-  if (options.bHelp || options.bVersion) return parsed;
+  TableMode& mode = parsed.options.mode;
+  if (bHelp) {
+    mode = ShowHelp{};
+    return parsed;
+  }
+  if (bVersion) {
+    mode = ShowVersion{};
+    return parsed;
+  }
+  // One note means one value: in the chosen unit, milliseconds by default.
+  auto oneNoteOneValue = [&] {
+    if (unit || shape.note) shape.units = {unit.value_or(Milliseconds)};
+  };
 
-  if (options.bTempoOf) {
-    if (options.follow || options.bTap || options.fromMs) {
+  if (bTempoOf) {
+    if (follow || bTap || fromMs) {
       return fail(
           "--tempo-of finds the tempo of recordings; give no --follow, --tap or --from with it");
     }
-    if (options.tempoOf.empty()) return fail("--tempo-of needs the recordings' file names");
-    if (unit || options.note) options.units = {unit.value_or(Milliseconds)};
+    if (files.empty()) return fail("--tempo-of needs the recordings' file names");
+    oneNoteOneValue();
+    mode = TempoOfRecordings{.files = std::move(files)};
     return parsed;
   }
-  if (options.follow) {
-    parsed.strError = CheckFollowOptions(options, unit);
+  if (follow) {
+    if (!tempos.empty() || bTap || fromMs) {
+      return fail("--follow takes the tempo from JACK; give no tempo, --tap or --from with it");
+    }
+    if (shape.format != TableFormat::Text && shape.format != TableFormat::Json) {
+      return fail("--follow writes text or json lines; choose --format text or json");
+    }
+    if (unit && !shape.note) return fail("--unit with --follow needs --note, whose value it shows");
+    if (shape.note) shape.units = {unit.value_or(Milliseconds)};
+    mode = FollowTempo{.target = *follow};
     return parsed;
   }
-
-  if (options.bTap) {
-    if (options.fromMs) return fail("--tap and --from both find a tempo; give one of them");
-    if (!options.tempos.empty())
-      return fail("--tap takes the tempo from taps; give no tempo with it");
+  if (bTap) {
+    if (fromMs) return fail("--tap and --from both find a tempo; give one of them");
+    if (!tempos.empty()) return fail("--tap takes the tempo from taps; give no tempo with it");
+    oneNoteOneValue();
+    mode = TempoFromTaps{};
+    return parsed;
   }
-  if (options.fromMs) {
-    if (!options.note) return fail("--from needs --note, the note that lasts that long");
-    if (!options.tempos.empty()) return fail("--from computes the tempo; give no tempo with it");
+  if (fromMs) {
+    if (!shape.note) return fail("--from needs --note, the note that lasts that long");
+    if (!tempos.empty()) return fail("--from computes the tempo; give no tempo with it");
     if (unit && *unit != Milliseconds) return fail("--from takes milliseconds; leave out --unit");
-    if (options.format != TableFormat::Text) {
+    if (shape.format != TableFormat::Text) {
       return fail("--from writes one number; leave out --format");
     }
     // So short a time gives a tempo beyond the largest double: no number to
     // write, so an error rather than "inf" with a status of success. So long
     // a time gives a tempo whose own table could not be written: refused as
     // that table would be.
-    const double bpm = TempoForValue(*options.fromMs, kNoteValueTable[*options.note].dNotesPerBeat,
+    const double bpm = TempoForValue(*fromMs, kNoteValueTable[*shape.note].dNotesPerBeat,
                                      Milliseconds, kDefaultSampleRate);
     if (!std::isfinite(bpm)) {
       return fail(Problem("--from", fromText,
                           "is too short: the tempo would be beyond the largest number"));
     }
-    if (!(bpm > 0.0) || TableProblem(bpm, options) != nullptr) {
+    if (!(bpm > 0.0) || TableProblem(bpm, shape) != nullptr) {
       return fail(Problem("--from", fromText,
                           "is too long: the table at that tempo would hold values beyond the "
                           "largest number"));
     }
+    mode = TempoFromDelay{.dMs = *fromMs, .note = *shape.note};
     return parsed;
   }
-  if (options.tempos.empty() && !options.bTap) return fail("no tempo given; try --help");
-  // One note means one value: in the chosen unit, milliseconds by default.
-  if (unit || options.note) options.units = {unit.value_or(Milliseconds)};
-  for (const TempoSource& tempo : options.tempos) {
+  if (tempos.empty()) return fail("no tempo given; try --help");
+  oneNoteOneValue();
+  for (const TempoSource& tempo : tempos) {
     if (tempo.bStandardInput) continue;
-    if (const char* problem = TableProblem(tempo.dBpm, options)) {
+    if (const char* problem = TableProblem(tempo.dBpm, shape)) {
       return fail(Problem("tempo", tempo.text, problem));
     }
   }
+  mode = TabulateTempos{.tempos = std::move(tempos)};
   return parsed;
 }
 

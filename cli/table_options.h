@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "core/note_table.h"
@@ -23,22 +24,39 @@ struct TempoSource {
   std::string_view text;  // the argument as given, for messages
 };
 
-struct TableOptions {
-  std::vector<TempoSource> tempos;
+// How a table is shown: what every mode that writes one shares.
+struct TableShape {
   std::vector<BeatUnit> units{Milliseconds, Hertz, Samples};  // value columns, in order
   std::optional<std::size_t> note;                            // a row of kNoteValueTable
   TableFormat format = TableFormat::Text;
   double dSampleRate = kDefaultSampleRate;
-  std::optional<double> fromMs;  // the reverse lookup instead of a table
-  bool bTap = false;             // the tempo from taps instead of arguments
-  std::vector<std::string_view> tempoOf;  // --tempo-of: the recordings whose tempo to find
-  bool bTempoOf = false;
+  bool bRateGiven = false;  // --rate given: a server's or a recording's rate yields to it
+};
 
-  std::optional<follow::FollowTarget> follow;  // --follow jack or midi-clock[=PORT]
-  bool bRateGiven = false;  // --rate given (a followed server's rate yields to it)
+// What the command line asks for: one value per mode, each validated once
+// by ParseOptions, so that a mode's fields exist only in that mode.
+struct TabulateTempos {  // TEMPO... (and - for standard input)
+  std::vector<TempoSource> tempos;
+};
+struct TempoFromDelay {  // --from MS --note NOTE
+  double dMs = 0.0;
+  std::size_t note = 0;
+};
+struct TempoFromTaps {};  // --tap
+struct FollowTempo {      // --follow jack or midi-clock[=PORT]
+  follow::FollowTarget target;
+};
+struct TempoOfRecordings {  // --tempo-of FILE...
+  std::vector<std::string_view> files;
+};
+struct ShowHelp {};
+struct ShowVersion {};
+using TableMode = std::variant<TabulateTempos, TempoFromDelay, TempoFromTaps, FollowTempo,
+                               TempoOfRecordings, ShowHelp, ShowVersion>;
 
-  bool bHelp = false;
-  bool bVersion = false;
+struct TableOptions {
+  TableMode mode;
+  TableShape shape;
 };
 
 // Either options ready to run, or the one line that says what is wrong with
@@ -60,7 +78,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args);
 // --note picks one or not, so that a tempo is refused or taken whatever is
 // shown of it. The text follows the tempo in a message ("tempo '1e-305' is
 // too slow: ...").
-const char* TableProblem(double bpm, const TableOptions& options);
+const char* TableProblem(double bpm, const TableShape& shape);
 
 // The argument as an error message shows it: its first 40 bytes, each byte
 // that is not printable ASCII written as \xHH and a backslash as \\, so that

@@ -35,14 +35,14 @@ void AlignLeft(OutputBuffer& out, std::string_view text, std::size_t width) {
 
 }  // namespace
 
-TableWriter::TableWriter(OutputBuffer& out, const TableOptions& options)
+TableWriter::TableWriter(OutputBuffer& out, const TableShape& shape)
     : m_out(out),
-      m_format(options.format),
-      m_units(options.units),
-      m_dSampleRate(options.dSampleRate),
-      m_bBare(options.format == TableFormat::Text && options.note.has_value()) {
-  if (options.note) {
-    m_rows.push_back(*options.note);
+      m_format(shape.format),
+      m_units(shape.units),
+      m_dSampleRate(shape.dSampleRate),
+      m_bBare(shape.format == TableFormat::Text && shape.note.has_value()) {
+  if (shape.note) {
+    m_rows.push_back(*shape.note);
   } else {
     for (std::size_t row = 0; row < kNoteValueTable.size(); ++row) m_rows.push_back(row);
   }

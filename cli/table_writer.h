@@ -18,7 +18,7 @@ namespace notravo::table {
 
 class TableWriter {
  public:
-  TableWriter(OutputBuffer& out, const TableOptions& options);
+  TableWriter(OutputBuffer& out, const TableShape& shape);
 
   void Begin();                 // the header, where the format has one
   void WriteTempo(double bpm);  // the rows of one tempo above 0

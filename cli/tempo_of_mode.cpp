@@ -143,7 +143,7 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
-void WriteJsonObject(OutputBuffer& out, const FileJob& job, const TableOptions* tableOptions) {
+void WriteJsonObject(OutputBuffer& out, const FileJob& job, const TableShape* tableOptions) {
   out.Append("{\"file\":" + JsonString(job.path));
   if (!job.outcome.strProblem.empty()) {
     out.Append(",\"error\":" + JsonString(job.outcome.strProblem) + "}");
@@ -250,9 +250,9 @@ class Progress {
 
 }  // namespace
 
-int RunTempoOfMode(const TableOptions& options) {
+int RunTempoOfMode(const TempoOfRecordings& recordings, const TableShape& options) {
   std::vector<std::unique_ptr<FileJob>> jobs;
-  for (const std::string_view path : options.tempoOf) {
+  for (const std::string_view path : recordings.files) {
     jobs.push_back(std::make_unique<FileJob>());
     jobs.back()->path = std::string(path);
   }
@@ -316,7 +316,7 @@ int RunTempoOfMode(const TableOptions& options) {
     }
     if (bJson) {
       if (i > 0) out.Append(",\n");
-      TableOptions table = options;
+      TableShape table = options;
       if (!options.bRateGiven && job.outcome.info.dSampleRate > 0)
         table.dSampleRate = job.outcome.info.dSampleRate;
       WriteJsonObject(out, job, bOne ? &table : nullptr);
@@ -332,7 +332,7 @@ int RunTempoOfMode(const TableOptions& options) {
     if (t.verdict == TempoVerdict::Varying) {
       for (const auto& s : t.sections) out.Append(SectionLine(s) + "\n");
     }
-    TableOptions table = options;
+    TableShape table = options;
     if (!options.bRateGiven) table.dSampleRate = job.outcome.info.dSampleRate;
     TableWriter writer(out, table);
     writer.Begin();

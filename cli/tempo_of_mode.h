@@ -22,6 +22,6 @@
 
 namespace notravo::table {
 
-int RunTempoOfMode(const TableOptions& options);
+int RunTempoOfMode(const TempoOfRecordings& recordings, const TableShape& shape);
 
 }  // namespace notravo::table
