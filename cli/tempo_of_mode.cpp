@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "audio/sound_file.h"
+#include "audio/tempo_of_file.h"
 #include "cli/key_terminal.h"
 #include "cli/number_argument.h"
 #include "cli/output_buffer.h"
@@ -23,6 +23,7 @@
 #include "cli/write_all.h"
 #include "core/format_two_decimals.h"
 #include "core/recording/recording_tempo.h"
+#include "core/recording/tempo_words.h"
 
 namespace notravo::table {
 namespace {
@@ -102,27 +103,11 @@ double AsShown(double bpm) {
   return ReadPositiveNumber(FormatTwoDecimals(bpm)).dValue;
 }
 
-std::string VaryingLine(const RecordingTempo& t) {
-  return "varying " + FormatTwoDecimals(t.dLowestBpm) + " to " + FormatTwoDecimals(t.dHighestBpm);
-}
-
 std::string SectionLine(const recording::TempoSection& s) {
   std::string line =
       Clock(s.dStartSeconds) + "-" + Clock(s.dEndSeconds) + " " + FormatTwoDecimals(s.dStartBpm);
   if (s.IsRamp()) line += " to " + FormatTwoDecimals(s.dEndBpm);
   return line;
-}
-
-std::string Answer(const RecordingTempo& t) {
-  switch (t.verdict) {
-    case TempoVerdict::Steady:
-      return FormatTwoDecimals(t.dBpm);
-    case TempoVerdict::Varying:
-      return VaryingLine(t);
-    case TempoVerdict::NoSteadyTempo:
-      return "no steady tempo";
-  }
-  return {};
 }
 
 std::string_view VerdictName(TempoVerdict verdict) {
@@ -189,33 +174,11 @@ void WriteJsonObject(OutputBuffer& out, const FileJob& job, const TableShape* ta
   out.Append("}");
 }
 
-std::string RefuseRate(const audio::SoundInfo& info) {
-  if (info.dSampleRate < recording::kLowestRate || info.dSampleRate > recording::kHighestRate) {
-    return "has a sample rate of " + Fixed(info.dSampleRate, 0) +
-           " Hz; tempos are found from 8000 to 384000 Hz";
-  }
-  return {};
-}
-
 void Analyse(FileJob& job, const std::atomic<bool>& stop) {
-  std::optional<recording::TempoEstimator> estimator;
-  job.outcome = audio::ReadSoundFile(
-      job.path,
-      [&](const audio::SoundInfo& info) {
-        if (std::string problem = RefuseRate(info); !problem.empty()) return problem;
-        estimator.emplace(info.dSampleRate, info.nChannels);
-        if (info.nFrames > 0)
-          job.dSecondsTotal = static_cast<double>(info.nFrames) / info.dSampleRate;
-        return std::string();
-      },
-      [&](std::span<const float> block) {
-        estimator->Feed(block);
-        job.dSecondsRead = estimator->SecondsFed();
-      },
-      [&] { return stop.load(std::memory_order_relaxed); });
-  if (job.outcome.strProblem.empty() && !job.outcome.bCancelled && estimator) {
-    job.tempo = estimator->Finish();
-  }
+  audio::TempoOfFile found =
+      audio::FindTempoOfFile(job.path, stop, &job.dSecondsRead, &job.dSecondsTotal);
+  job.outcome = std::move(found.outcome);
+  job.tempo = std::move(found.tempo);
 }
 
 class Progress {
@@ -324,10 +287,10 @@ int RunTempoOfMode(const TempoOfRecordings& recordings, const TableShape& option
     }
     const RecordingTempo& t = job.tempo;
     if (!bOne) {
-      out.Append(Answer(t) + "\t" + ShownName(job.path) + "\n");
+      out.Append(recording::AnswerText(t) + "\t" + ShownName(job.path) + "\n");
       continue;
     }
-    out.Append(Answer(t) + "\n");
+    out.Append(recording::AnswerText(t) + "\n");
     if (t.verdict == TempoVerdict::NoSteadyTempo) continue;
     if (t.verdict == TempoVerdict::Varying) {
       for (const auto& s : t.sections) out.Append(SectionLine(s) + "\n");

@@ -60,6 +60,11 @@ if(NOTRAVO_BUILD_GUI)
     "NOTRAVO_JACK_TEST_SERVER=${CMAKE_CURRENT_SOURCE_DIR}/follow/jack_test_server.py")
   set_tests_properties(followed_tempo_test PROPERTIES LABELS jack RUN_SERIAL TRUE)
   add_dependencies(followed_tempo_test notravo)
+  # notravo FILE and a dropped file: rendered recordings into the window.
+  notravo_qt_test(recording_tempo_feed_test qt/recording_tempo_feed_test.cpp)
+  set_property(TEST recording_tempo_feed_test APPEND PROPERTY ENVIRONMENT
+    "NOTRAVO_RECORDINGS=${CMAKE_CURRENT_BINARY_DIR}/recordings")
+  add_dependencies(recording_tempo_feed_test notravo_test_recordings)
   # The button images once more at twice the pixels per unit.
   add_test(NAME visible_text_test_scaled
     COMMAND visible_text_test buttonImagesFollowTheDevicePixelRatio)
@@ -99,6 +104,13 @@ if(NOTRAVO_BUILD_GUI)
             ${CMAKE_CURRENT_SOURCE_DIR}/smoke/x11_smoke.sh $<TARGET_FILE:notravo>
             ${CMAKE_CURRENT_BINARY_DIR}/smoke)
   set_tests_properties(x11_smoke_test PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE
+    ENVIRONMENT "XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}/runtime")
+  # notravo FILE on a real X display: the title, and the results filled.
+  add_test(NAME x11_recording_test
+    COMMAND xvfb-run -a -s "-screen 0 1024x768x24 -noreset"
+            ${CMAKE_CURRENT_SOURCE_DIR}/smoke/x11_recording.sh $<TARGET_FILE:notravo>
+            ${CMAKE_CURRENT_BINARY_DIR}/recordings ${CMAKE_CURRENT_BINARY_DIR}/x11-recording)
+  set_tests_properties(x11_recording_test PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE
     ENVIRONMENT "XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}/runtime")
 endif()
 

@@ -57,6 +57,20 @@ std::string QtOption(int argc, char** argv, const char* name) {
 
 }  // namespace
 
+QString RecordingArgument(const QStringList& arguments) {
+  // Qt has taken its own options out; --follow and its value are ours.
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString& arg = arguments[i];
+    if (arg == QStringLiteral("--follow")) {
+      ++i;
+      continue;
+    }
+    if (arg.startsWith(QLatin1Char('-'))) continue;
+    return arg;
+  }
+  return {};
+}
+
 std::optional<std::string> InformationalAnswer(int argc, char** argv) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
@@ -81,6 +95,12 @@ std::optional<std::string> InformationalAnswer(int argc, char** argv) {
   parser.addOption(help);
   parser.addOption(version);
   parser.addOption(follow);
+  parser.addPositionalArgument(
+      QStringLiteral("file"),
+      QStringLiteral("A recording (WAV, AIFF, FLAC, Ogg Vorbis, Opus or MP3) whose tempo goes into "
+                     "the tempo box once found; the window's title says what is happening. An "
+                     "audio file dropped on the window does the same."),
+      QStringLiteral("[file]"));
   parser.parse(arguments);  // Qt's own options are not known here and pass
   if (parser.isSet(help)) {
     const QString name = argc > 0 ? QFileInfo(arguments.front()).fileName() : QString();
@@ -153,9 +173,13 @@ int CTempoApp::InitInstance() {
   }
   QtTempoDialog dialog([this](QWidget& window, unsigned nContext) { OnHelp(window, nContext); });
   std::unique_ptr<FollowedTempoFeed> feed;
-  if (follower) {
-    auto* box = qobject_cast<QLineEdit*>(dialog.Control(IDC_BPM));
-    if (box != nullptr) feed = std::make_unique<FollowedTempoFeed>(std::move(follower), *box);
+  std::unique_ptr<RecordingTempoFeed> recording;
+  if (auto* box = qobject_cast<QLineEdit*>(dialog.Control(IDC_BPM))) {
+    if (follower) feed = std::make_unique<FollowedTempoFeed>(std::move(follower), *box);
+    recording = std::make_unique<RecordingTempoFeed>(*box);
+    if (const QString file = RecordingArgument(m_app.arguments()); !file.isEmpty()) {
+      recording->Find(file);
+    }
   }
   dialog.exec();
   // Closing the window (close box, system menu, Alt+F4) is the Cancel command.

@@ -1,9 +1,10 @@
 // The application: starts straight into the calculator window, run modally as
 // the one top-level window, and ends with status 2 when it is closed (File >
-// Exit ends the process at once with the same status). Reads or writes no
-// files, settings or environment of its own; its command line answers only
-// --help and --version, and --follow writes a tempo followed over JACK into
-// the tempo box; the rest goes to Qt (display and platform options).
+// Exit ends the process at once with the same status). Reads no files but a
+// recording it is given, and writes no files, settings or environment. Its
+// command line answers --help and --version; --follow writes a tempo followed
+// over JACK into the tempo box; a file named finds that recording's tempo for
+// it; the rest goes to Qt (display and platform options).
 #pragma once
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 
 #include "app/qt/followed_tempo.h"
 #include "app/qt/help_launcher.h"
+#include "app/qt/recording_tempo_feed.h"
 
 namespace notravo {
 
@@ -22,6 +24,10 @@ inline constexpr const char* kDesktopFileName = "io.github.notravo.Notravo";
 // --help or --version: the answer for standard output, or none when the
 // program should start. Needs no display and no application object.
 std::optional<std::string> InformationalAnswer(int argc, char** argv);
+
+// The recording named on the command line (after Qt took its options), or
+// empty: notravo FILE finds that file's tempo.
+QString RecordingArgument(const QStringList& arguments);
 
 // The display the window system connection will try, as its user names it.
 std::string DisplayToTry(int argc, char** argv);
