@@ -23,6 +23,7 @@
 #include "cli/write_all.h"
 #include "core/format_two_decimals.h"
 #include "core/recording/recording_tempo.h"
+#include "core/recording/tempo_json.h"
 #include "core/recording/tempo_words.h"
 
 namespace notravo::table {
@@ -66,25 +67,6 @@ std::string ShownName(std::string_view name) {
   return shown;
 }
 
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  constexpr std::string_view kHex = "0123456789abcdef";
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20) {
-      out += "\\u00";
-      out += kHex[c >> 4];
-      out += kHex[c & 0xf];
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
-
 std::string Clock(double seconds) {
   const auto whole = static_cast<long long>(seconds);
   char text[32];
@@ -110,63 +92,26 @@ std::string SectionLine(const recording::TempoSection& s) {
   return line;
 }
 
-std::string_view VerdictName(TempoVerdict verdict) {
-  switch (verdict) {
-    case TempoVerdict::Steady:
-      return "steady";
-    case TempoVerdict::Varying:
-      return "varying";
-    case TempoVerdict::NoSteadyTempo:
-      return "no steady tempo";
-  }
-  return {};
-}
-
 std::string Fixed(double value, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
   return text;
 }
 
-void WriteJsonObject(OutputBuffer& out, const FileJob& job, const TableShape* tableOptions) {
-  out.Append("{\"file\":" + JsonString(job.path));
+void WriteJsonObject(OutputBuffer& out, const FileJob& job, const TableShape* table) {
+  out.Append("{\"file\":" + recording::JsonString(job.path));
   if (!job.outcome.strProblem.empty()) {
-    out.Append(",\"error\":" + JsonString(job.outcome.strProblem) + "}");
+    out.Append(",\"error\":" + recording::JsonString(job.outcome.strProblem) + "}");
     return;
   }
   const RecordingTempo& t = job.tempo;
   const auto& info = job.outcome.info;
-  out.Append(",\"verdict\":\"" + std::string(VerdictName(t.verdict)) + "\"");
-  if (t.verdict == TempoVerdict::NoSteadyTempo) {
-    out.Append(",\"tempo\":null");
-  } else {
-    out.Append(",\"tempo\":\"" + FormatTwoDecimals(t.dBpm) + "\"");
-  }
-  out.Append(",\"confidence\":" + Fixed(t.dConfidence, 2));
-  out.Append(",\"alternatives\":[");
-  for (std::size_t i = 0; i < t.alternatives.size(); ++i) {
-    const auto& a = t.alternatives[i];
-    out.Append(std::string(i ? "," : "") + "{\"tempo\":\"" + FormatTwoDecimals(a.dBpm) +
-               "\",\"relation\":\"" + std::string(recording::RelationName(a.relation)) +
-               "\",\"likelihood\":" + Fixed(a.dLikelihood, 2) + "}");
-  }
-  out.Append("],\"sections\":[");
-  for (std::size_t i = 0; i < t.sections.size(); ++i) {
-    const auto& s = t.sections[i];
-    out.Append(std::string(i ? "," : "") + "{\"start\":" + Fixed(s.dStartSeconds, 2) + ",\"end\":" +
-               Fixed(s.dEndSeconds, 2) + ",\"tempo\":\"" + FormatTwoDecimals(s.dStartBpm) +
-               "\",\"end_tempo\":\"" + FormatTwoDecimals(s.dEndBpm) + "\"}");
-  }
-  out.Append("]");
-  if (t.verdict != TempoVerdict::NoSteadyTempo) {
-    out.Append(",\"lowest\":\"" + FormatTwoDecimals(t.dLowestBpm) + "\",\"highest\":\"" +
-               FormatTwoDecimals(t.dHighestBpm) + "\"");
-  }
-  out.Append(",\"sample_rate\":" + Fixed(info.dSampleRate, 0) + ",\"channels\":" +
-             std::to_string(info.nChannels) + ",\"seconds\":" + Fixed(t.dSeconds, 2));
-  if (tableOptions && t.verdict != TempoVerdict::NoSteadyTempo) {
+  out.Append("," + recording::TempoJsonMembers(t));
+  out.Append(",\"sample_rate\":" + Fixed(info.dSampleRate, 0) +
+             ",\"channels\":" + std::to_string(info.nChannels));
+  if (table && t.verdict != TempoVerdict::NoSteadyTempo) {
     out.Append(",\"table\":");
-    TableWriter writer(out, *tableOptions);
+    TableWriter writer(out, *table);
     writer.Begin();
     writer.WriteTempo(AsShown(t.dBpm));
     writer.End();

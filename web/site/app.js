@@ -5,7 +5,8 @@
 //
 //   an edit of the tempo box -> the filter -> recalculate
 //   a unit, a rate, x 2, / 2 -> recalculate (x 2, / 2, a tap, a tempo found
-//                                 from a value and a followed MIDI clock
+//                                 from a value, a followed MIDI clock and
+//                                 a recording's tempo
 //                                 write the tempo through the filter first,
 //                                 like typing)
 //   recalculate -> status line, the 27 values when the tempo is above 0, the
@@ -34,6 +35,7 @@ import { bindTap } from './tap.js';
 import { captionText, firstTapText, statusText } from './status-line.js';
 import { bindReverse } from './reverse.js';
 import { bindFollow } from './follow.js';
+import { bindRecording } from './recording.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -192,6 +194,19 @@ async function start() {
     },
     core,
     { write: (text) => tempo.write(text), notice: say },
+  );
+
+  bindRecording(
+    {
+      details: byId('recording'),
+      input: byId('recording-file'),
+      progressRow: byId('recording-progress-row'),
+      progress: byId('recording-progress'),
+      cancel: byId('recording-cancel'),
+      line: byId('recording-line'),
+      choices: byId('recording-choices'),
+    },
+    { write: (text) => tempo.write(text) },
   );
 
   // The last visit's unit and rate, then a shared link or a reload: each

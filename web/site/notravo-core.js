@@ -54,7 +54,9 @@ import { clockOutcomes, clockStates, resultFlags, tapOutcomes, tempoSearch } fro
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
-async function instantiate(source, imports) {
+// The module's instance from its URL, its bytes or a compiled module; the
+// recording module's loader (recording-core.js) shares it.
+export async function instantiate(source, imports) {
   if (source instanceof WebAssembly.Module) {
     return WebAssembly.instantiate(source, imports);
   }
@@ -77,6 +79,22 @@ async function instantiate(source, imports) {
  * Loads the core. source: the .wasm's URL (a URL or string, fetched), its
  * bytes (ArrayBuffer, typed array, Node Buffer) or a compiled WebAssembly.Module.
  */
+// A text block (text_block.h) at pointer in memory: flags, count, count byte
+// lengths, then the UTF-8 bytes. The caller frees it.
+export function readTextBlock(memory, pointer) {
+  const view = new DataView(memory.buffer);
+  const flags = view.getUint32(pointer, true);
+  const count = view.getUint32(pointer + 4, true);
+  const texts = new Array(count);
+  let offset = pointer + 8 + count * 4;
+  for (let i = 0; i < count; ++i) {
+    const length = view.getUint32(pointer + 8 + i * 4, true);
+    texts[i] = decoder.decode(new Uint8Array(memory.buffer, offset, length));
+    offset += length;
+  }
+  return { flags, texts };
+}
+
 // An object the module made for one script object: live() gives its address
 // and throws once it is disposed; dispose() frees it once (true the first
 // time) and does nothing after.
@@ -171,18 +189,9 @@ export async function loadNotravoCore(source) {
 
   // Reads and frees a text block: flags, count, count byte lengths, bytes.
   const takeTextBlock = (pointer) => {
-    const view = new DataView(memory.buffer);
-    const flags = view.getUint32(pointer, true);
-    const count = view.getUint32(pointer + 4, true);
-    const texts = new Array(count);
-    let offset = pointer + 8 + count * 4;
-    for (let i = 0; i < count; ++i) {
-      const length = view.getUint32(pointer + 8 + i * 4, true);
-      texts[i] = textAt(offset, length);
-      offset += length;
-    }
+    const block = readTextBlock(memory, pointer);
     wasm.notravo_free(pointer);
-    return { flags, texts };
+    return block;
   };
 
   return Object.freeze({

@@ -30,14 +30,6 @@ std::string_view Text(const char* data, std::size_t length) {
 
 extern "C" {
 
-__attribute__((export_name("notravo_alloc"))) void* notravo_alloc(std::size_t size) {
-  return std::malloc(size == 0 ? 1 : size);
-}
-
-__attribute__((export_name("notravo_free"))) void notravo_free(void* block) {
-  std::free(block);
-}
-
 // Flags kFlagHasResults when the results are to be shown; the texts are the
 // status line, then the 27 results in note-table order (empty without it).
 __attribute__((export_name("notravo_compute_beat_times"))) std::uint32_t*

@@ -21,6 +21,12 @@ const kLongQuery = '?bpm=0.0001&unit=samples&rate=192000';
 // The states a page can be in, each reached as a person would.
 const kStates = [
   ['empty', '', null],
+  ['a recording read, its tempo and sections offered', '', async (page) => {
+    const file = `${process.env.NOTRAVO_RECORDINGS ?? 'build/tests/recordings'}/house-120-then-150.wav`;
+    await (await page.$('#recording-file')).uploadFile(file);
+    await page.waitForFunction(() => document.getElementById('recording-choices').children.length > 0,
+      { timeout: 60000 });
+  }],
   ['120 BPM in samples', '?bpm=120&unit=samples&rate=48000', null],
   ['long values', kLongQuery, null],
   ['values for another tempo', '?bpm=120', async (page) => clearTempo(page)],
@@ -189,11 +195,11 @@ test('every control reached and used with the keyboard alone; the chart is one s
     // Past the last control the browser's own stop (the document) may come.
     return order.filter((id) => id !== '');
   };
-  assert.deepEqual(await tabs(10), ['bpm', 'tap', 'double', 'halve', 'unit:0', 'rate', 'note-0', 'summary', 'summary',
-    'bpm']);
+  assert.deepEqual(await tabs(11), ['bpm', 'tap', 'double', 'halve', 'unit:0', 'rate', 'note-0', 'summary', 'summary',
+    'summary', 'bpm']);
 
-  // With everything open: the delay time and the MIDI clock open one at a
-  // time (opening one closes the other), so at most 12 stops.
+  // With everything open: the delay time, the recording and the MIDI clock
+  // open one at a time (opening one closes the others), so at most 13 stops.
   await page.select('#rate', 'other');
   await page.click('#follow summary');
   await page.click('#reverse summary');
@@ -202,13 +208,19 @@ test('every control reached and used with the keyboard alone; the chart is one s
   const all = await tabs(16);
   const stops = all.slice(0, all.indexOf('bpm', 1));
   assert.deepEqual(stops, ['bpm', 'tap', 'double', 'halve', 'unit:0', 'rate', 'other-rate', 'note-0', 'summary',
-    'reverse-value', 'reverse-note', 'summary']);
+    'reverse-value', 'reverse-note', 'summary', 'summary']);
   await page.click('#follow summary');
   assert.equal(await page.$eval('#reverse', (details) => details.open), false);
   await page.focus('#bpm');
   const following = await tabs(16);
   assert.deepEqual(following.slice(0, following.indexOf('bpm', 1)), ['bpm', 'tap', 'double', 'halve', 'unit:0',
-    'rate', 'other-rate', 'note-0', 'summary', 'summary', 'follow-button']);
+    'rate', 'other-rate', 'note-0', 'summary', 'summary', 'summary', 'follow-button']);
+  await page.click('#recording summary');
+  await page.focus('#bpm');
+  const recording = await tabs(16);
+  assert.deepEqual(recording.slice(0, recording.indexOf('bpm', 1)), ['bpm', 'tap', 'double', 'halve', 'unit:0',
+    'rate', 'other-rate', 'note-0', 'summary', 'summary', 'recording-file', 'summary']);
+  await page.click('#recording summary');
   await page.click('#follow summary');
   await page.select('#rate', '41100');
 
