@@ -46,7 +46,8 @@ song = os.path.join(work, "rock-100.wav")
 wav4 = os.path.join(work, "four-minutes.wav")
 mp34 = os.path.join(work, "four-minutes.mp3")
 wav60 = os.path.join(work, "sixty-minutes.wav")
-subprocess.run(["sox", song, wav4, "repeat", "7", "trim", "0", "240"], check=True)
+# Twelve whole bars (28.8 s at 100 BPM) looped, so the loop keeps the beat.
+subprocess.run(["sox", song, wav4, "trim", "0", "28.8", "repeat", "8", "trim", "0", "240"], check=True)
 subprocess.run(["lame", "--quiet", "-b", "192", wav4, mp34], check=True)
 subprocess.run(["sox", wav4, wav60, "repeat", "14"], check=True)
 
@@ -63,4 +64,8 @@ print("Peak resident memory of notravo-table --tempo-of:")
 _, rss4, _ = best([table, "--tempo-of", wav4], rounds=1)
 _, rss60, _ = best([table, "--tempo-of", wav60], rounds=1)
 print(f"  4-minute WAV {rss4:.1f} MiB, 60-minute WAV {rss60:.1f} MiB ({rss60 / rss4:.2f} times)")
+web = os.path.join(build, "web")
+if os.path.exists(os.path.join(web, "notravo-recording.wasm")):
+    print("The page's read of the same songs in headless Chromium:")
+    subprocess.run(["node", os.path.join(here, "web_recording_bench.js"), web, wav4, mp34], check=True)
 subprocess.run(["rm", "-rf", work])
