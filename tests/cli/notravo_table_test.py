@@ -390,7 +390,7 @@ class StandardInput(unittest.TestCase):
 
 class Installation(unittest.TestCase):
     def test_manual_page_renders_without_warnings(self):
-        page = os.path.join(SOURCE, "cli", "notravo-table.1")
+        page = os.path.join(BUILD, "cli", "notravo-table.1")  # written by the build
         done = subprocess.run(["groff", "-man", "-ww", "-z", "-Tutf8", page], capture_output=True)
         self.assertEqual((done.returncode, done.stderr.decode()), (0, ""))
         done = subprocess.run(["man", "-l", page], capture_output=True,

@@ -1,83 +1,55 @@
-.TH NOTRAVO-TABLE 1 "December 2026" "Notravo" "User Commands"
-.SH NAME
-notravo-table \- note lengths at a tempo, as text for terminals and scripts
-.SH SYNOPSIS
-.B notravo-table
-.RI [ option ]...\& " tempo" ...
-.br
-.B notravo-table
-.B \-\-from
-.I ms
-.B \-\-note
-.I note
-.br
-.B notravo-table
-.B \-\-tap
-.RI [ option ]...
-.br
-.B notravo-table
-.B \-\-follow
-.BR jack | midi\-clock [= \fIport\fR]
-.RI [ option ]...
-.br
-.B notravo-table
-.B \-\-tempo\-of
-.IR file ...
-.RI [ option ]...
-.SH DESCRIPTION
-.B notravo-table
-prints, for each
-.I tempo
-in beats per minute, the 27 note values of the Notravo calculator, from the
-whole note to the 256th note, straight, dotted and triplet, longest first.
-Each row gives the tempo, the note's name, its caption, how long the note
-lasts in milliseconds, how many such notes fall in one second (hertz) and how
-many audio samples it spans at the sample rate.
-.PP
-Every number is written with two decimals by the calculator's own rule, so
-each agrees with the window to the last digit: the value is first taken to 17
-significant digits, then rounded to two decimals, halves rounded up
-(15.625 is written 15.63).
-.PP
-A
-.I tempo
-of
-.B \-
-reads one tempo per line from standard input, at that place among the
-tempos; blank lines are skipped.
-A line may hold at most 1 MiB (1048576 bytes); a longer line is refused,
-named by its line number.
-Standard input that is empty, or holds blank lines only, adds no rows: the
-output is then an empty table, the header line alone in the text, csv, tsv
-and markdown formats, an empty array in json, and nothing at all with
-.B \-\-note
-in the text format.
-.PP
-Numbers are read as the calculator's tempo box reads them: optional sign,
-digits with an optional full stop as the point (whatever the locale), an
-optional exponent introduced by e, E, d or D.
-The whole argument or line must be the number; white space around it is
-allowed.
-A number must also lie in the box's range: 0, or a magnitude from
-2.2250738585072014e\-308 (the smallest normal double) to about
-1.7976931348623157e308 (the largest); 1e\-320 and 1e309 are refused.
-.PP
-Every value of a tempo's table must also fit in a double.
-A tempo is refused when any of its 27 notes, in a unit the output shows,
-would be beyond the largest double: lengths in ms or samples for tempos near
-the smallest double (1e\-305, say), or in samples for sample rates near the
-largest; rates in hz for tempos above about 1.1e308.
-All 27 notes count, with
-.B \-\-note
-too, so a tempo is taken or refused whichever note is asked for.
-The calculator's window shows such a value as inf;
-.B notravo-table
-refuses the tempo instead.
-.SH OPTIONS
-.TP
+// What notravo-table says of its options, written once: the lines --help
+// prints and the paragraphs of the manual page, which the build writes from
+// cli/notravo-table.1.in (notravo-table-manual). An option added here is in
+// both; one left out of either cannot be.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace notravo::table {
+
+struct OptionText {
+  std::string_view help;    // its lines in --help, or empty where --help leaves it out
+  std::string_view manual;  // its paragraph in the manual page's OPTIONS, in roff
+};
+
+// The help's lines before and after the options.
+inline constexpr std::string_view kHelpHead = R"help(usage: notravo-table [OPTION]... TEMPO...
+       notravo-table --from MS --note NOTE
+       notravo-table --tap [OPTION]...
+       notravo-table --follow jack|midi-clock[=PORT] [OPTION]...
+       notravo-table --tempo-of FILE... [OPTION]...
+
+Prints, for each TEMPO in BPM, the 27 note values of the Notravo calculator
+(whole note to 256th, straight, dotted and triplet) with each note's length in
+milliseconds, its rate in hertz and its length in samples, written with two
+decimals exactly as the calculator writes them. A TEMPO of - reads one tempo
+per line from standard input (blank lines are skipped; no tempo at all gives
+the header alone, or [] in json). Numbers must pass the calculator's tempo
+box: 0 or from 2.2250738585072014e-308 to 1.7976931348623157e308 in size;
+a tempo whose table would hold a value beyond the largest double, in a shown
+unit, is refused. Input lines may hold 1 MiB at most.
+
+)help";
+inline constexpr std::string_view kHelpTail =
+    R"help(Exit status: 0 on success, 2 when an argument or input line is refused, a
+recording cannot be read (the other files still go on) or the output cannot
+be written (the first failed write ends the run).
+)help";
+
+inline constexpr std::array<OptionText, 11> kOptionTexts{{
+    {R"help(  --unit ms|hz|samples    only this value column
+)help",
+     R"roff(.TP
 .BR \-\-unit " ms|hz|samples"
 Only this value column.
-.TP
+)roff"},
+    {R"help(  --note NOTE             only this note, by caption (1/8., 16t, 1/128) or
+                          name ("dotted eighth"); in text format the value
+                          alone (in ms unless --unit says otherwise)
+)help",
+     R"roff(.TP
 .BI \-\-note " note"
 Only this note value, named by its caption
 .RB ( 1/8. ,
@@ -93,7 +65,10 @@ milliseconds unless
 says otherwise, ready for
 .BR $( ... )
 in a shell script.
-.TP
+)roff"},
+    {R"help(  --format FORMAT         text (default), csv, tsv, json or markdown
+)help",
+     R"roff(.TP
 .BI \-\-format " format"
 .B text
 (the default) aligns the columns for a terminal;
@@ -110,12 +85,18 @@ Every format but text with
 .B \-\-note
 starts with a header line of column names:
 bpm, note, caption, ms, hz, samples.
-.TP
+)roff"},
+    {R"help(  --rate N                sample rate for the samples column (default 41100)
+)help",
+     R"roff(.TP
 .BI \-\-rate " n"
 The sample rate, in samples per second, for the samples column: any number
 above 0.
 The default is 41100, as in the calculator when no rate is chosen.
-.TP
+)roff"},
+    {R"help(  --from MS --note NOTE   the tempo at which NOTE lasts MS milliseconds
+)help",
+     R"roff(.TP
 .BI \-\-from " ms"
 With
 .BR \-\-note :
@@ -128,7 +109,13 @@ Takes no tempo,
 .B \-\-unit
 or
 .BR \-\-format .
-.TP
+)roff"},
+    {R"help(  --tap                   the tempo from taps, then its table: in a terminal,
+                          tap any key in time and press Enter or q (Ctrl+C
+                          cancels, Ctrl+Z stops); otherwise one tap time in
+                          ms per line
+)help",
+     R"roff(.TP
 .B \-\-tap
 Finds the tempo from taps, then prints its table, exactly as if the tempo's
 two-decimal text had been given as the argument; takes no
@@ -157,7 +144,15 @@ run.
 A tap less than a third of a beat, or less than 50 ms, after the one before
 is taken for a doubled tap and ignored; a tap that is merely off the beat
 counts, and its effect fades as more taps come.
-.TP
+)roff"},
+    {R"help(  --follow jack           a line each time the JACK transport's tempo changes
+                          (with --note, the note's value too; the rate is the
+                          server's unless --rate is given); Ctrl+C ends it
+  --follow midi-clock[=PORT]
+                          the same for a MIDI clock on the JACK MIDI input
+                          notravo-table:clock_in, connected to PORT if named
+)help",
+     R"roff(.TP
 .BR "\-\-follow jack" | midi\-clock [= \fIport\fR]
 Follows a tempo set elsewhere and prints a line each time it changes: the
 tempo's two-decimal text, then with
@@ -198,7 +193,19 @@ Takes no
 .B \-\-tap
 or
 .BR \-\-from .
-.TP
+)roff"},
+    {R"help(  --tempo-of FILE...      the tempo of each recording (WAV, AIFF, FLAC, Ogg
+                          Vorbis, Opus, MP3): for one file the tempo on a
+                          line, then its table (in samples at the file's own
+                          rate unless --rate is given); for several, a line
+                          each: the tempo, a tab, the name. A tempo that
+                          changes is said as "varying LOW to HIGH" with its
+                          sections; "no steady tempo" where there is no pulse.
+                          --format json says all: the alternatives (half,
+                          double...), the confidence, the sections, the rate,
+                          channels and length. Ctrl+C ends it
+)help",
+     R"roff(.TP
 .BI \-\-tempo\-of " file" ...
 Finds the tempo of each recording (WAV, AIFF, FLAC, Ogg Vorbis, Opus or
 MP3, any channel count), read in blocks, never whole. For one file, the
@@ -226,57 +233,24 @@ A file that cannot be read gets a line on standard error naming it and
 saying why; the other files go on, and the status is 2.
 Work of more than a second shows its progress on standard error when that is
 a terminal. Ctrl+C ends it at once.
-.TP
+)roff"},
+    {R"help(  -h, --help              this help
+)help",
+     R"roff(.TP
 .BR \-h ", " \-\-help
 Prints a summary of the options.
-.TP
+)roff"},
+    {R"help(  --version               the version
+)help",
+     R"roff(.TP
 .B \-\-version
 Prints the version.
-.TP
+)roff"},
+    {R"help()help",
+     R"roff(.TP
 .B \-\-
 Ends the options.
-.SH EXIT STATUS
-0 on success.
-2 when an argument or a line of standard input is refused (a tempo or rate
-that is not a number above 0, a tempo whose values do not fit, an unknown
-note, unit, format or option), when a recording given to
-.B \-\-tempo\-of
-cannot be read, or when the output cannot be written.
-The first write that fails ends the run at once with one line,
-.RI "\(lqnotravo-table: cannot write standard output: " reason \(rq.
-When the reader of a pipe goes away, the program ends by SIGPIPE at its
-next write, as other filters do; where SIGPIPE is ignored, that write fails
-with status 2 and the line above.
-With
-.BR \-\-tap ,
-also when fewer than two taps came or a tap time is not after the one
-before it.
-The reason is one line on standard error that names the argument or the line,
-quoted, its first 40 bytes shown with each byte that is not printable ASCII
-written as \exHH and a backslash as \e\e.
-Cancelled by Ctrl+C, or ended by a signal while tapping,
-.B notravo-table
-puts the terminal back and ends by that signal (a shell shows status 130
-after Ctrl+C).
-Rows written before a refused line of standard input stay written; a JSON
-array is closed after them.
-.SH EXAMPLES
-.TP
-.B notravo-table 120
-The whole table at 120 BPM.
-.TP
-.B notravo-table 120 \-\-note 1/8.\&
-Prints 375.00, the dotted eighth note at 120 BPM in milliseconds.
-.TP
-.B notravo-table \-\-from 375 \-\-note \(dqdotted eighth\(dq
-Prints 120.00.
-.TP
-.B seq 60 180 | notravo-table \- \-\-unit samples \-\-rate 48000 \-\-format csv
-Sample counts for every tempo from 60 to 180 BPM.
-.TP
-.B notravo-table \-\-tap \-\-note 1/8.\&
-Tap along in the terminal, press Enter: the dotted eighth note at the tapped
-tempo, in milliseconds.
-.TP
-.B printf \(aq0\en500\en1000\en\(aq | notravo-table \-\-tap \-\-note 1/4
-Prints 500.00: taps 500 ms apart are 120 BPM.
+)roff"},
+}};
+
+}  // namespace notravo::table
