@@ -11,13 +11,55 @@
 // stays.
 import { quote } from './address.js';
 
-// The most the page decodes at once: Web Audio holds the whole decoded
-// recording as 32-bit floats (about 10 MB a minute of stereo), so a longer
-// file is answered plainly rather than risking the tab.
-export const kLargestBytes = 64 * 1024 * 1024;
-// The decoded recording's rate: the estimator's analysis runs near 11 kHz,
-// and 44.1 kHz is what notravo-table reads most songs at.
+// Web Audio holds the whole decoded recording as 32-bit floats (21 MB a
+// minute of stereo at the rate below), and the page mixes it to one channel
+// for the worker (10 MB a minute more). So the page takes recordings of
+// about 15 minutes at most, judged from the file before it is decoded: a WAV
+// or AIFF file (whose samples are stored whole) of up to 160 MB, a
+// compressed one of up to 16 MB (17 minutes at 128 kbit/s). A larger file is
+// answered plainly rather than risking the tab.
+export const kLargestUncompressedBytes = 160 * 1024 * 1024;
+export const kLargestCompressedBytes = 16 * 1024 * 1024;
+// The decoded recording's rate: the file's own where its first bytes say it
+// (WAV, AIFF's rate aside, FLAC, Ogg Vorbis, Opus, MP3), so the estimator
+// reads the samples notravo-table reads; otherwise 44.1 kHz.
 const kDecodeRate = 44100;
+// Samples mixed per step, so that no step holds the page for long.
+const kMixStep = 1 << 20;
+
+// What the file's first bytes say: whether it stores its samples whole (WAV,
+// AIFF), and its sample rate where the format puts it there, or 0.
+async function sniff(file) {
+  const bytes = new Uint8Array(await file.slice(0, 64 * 1024).arrayBuffer());
+  const view = new DataView(bytes.buffer);
+  const text = (at, n) => String.fromCharCode(...bytes.subarray(at, at + n));
+  const magic = text(0, 4);
+  const whole = magic === 'RIFF' || magic === 'RF64' || magic === 'FORM';
+  let rate = 0;
+  if (magic === 'RIFF' && text(12, 4) === 'fmt ' && bytes.length >= 28) rate = view.getUint32(24, true);
+  if (magic === 'fLaC' && bytes.length >= 21) rate = (bytes[18] << 12) | (bytes[19] << 4) | (bytes[20] >> 4);
+  if (magic === 'OggS') {
+    const vorbis = text(28, 7) === '\x01vorbis';
+    if (vorbis && bytes.length >= 44) rate = view.getUint32(40, true);
+    if (text(28, 8) === 'OpusHead') rate = 48000;  // Opus always decodes at 48 kHz
+  }
+  if (!whole && magic !== 'fLaC' && magic !== 'OggS') {
+    // MP3: past an ID3 tag, the first frame header's rate.
+    let at = 0;
+    if (text(0, 3) === 'ID3' && bytes.length >= 10) {
+      at = 10 + ((bytes[6] & 0x7f) << 21 | (bytes[7] & 0x7f) << 14 | (bytes[8] & 0x7f) << 7 | (bytes[9] & 0x7f));
+    }
+    for (; at + 3 < bytes.length; ++at) {
+      if (bytes[at] !== 0xff || (bytes[at + 1] & 0xe0) !== 0xe0) continue;
+      const version = (bytes[at + 1] >> 3) & 3;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
+      const index = (bytes[at + 2] >> 2) & 3;
+      if (version === 1 || index === 3) continue;
+      rate = [44100, 48000, 32000][index] / (version === 3 ? 1 : version === 2 ? 2 : 4);
+      break;
+    }
+  }
+  return { whole, rate: rate >= 8000 && rate <= 384000 ? rate : 0 };
+}
 
 const clock = (seconds) => {
   const whole = Math.floor(seconds);
@@ -78,8 +120,11 @@ export function bindRecording({ details, input, progressRow, progress, cancel, l
       say(`${name} is empty: there is no recording in it. The tempo stays.`);
       return;
     }
-    if (file.size > kLargestBytes) {
-      say(`${name} is too large to read in the browser (over 64 MB). notravo-table --tempo-of reads recordings of any length. The tempo stays.`);
+    const { whole, rate } = await sniff(file);
+    const largest = whole ? kLargestUncompressedBytes : kLargestCompressedBytes;
+    if (mine !== reading) return;
+    if (file.size > largest) {
+      say(`${name} is too long to read in the browser: it takes recordings of about 15 minutes at most. notravo-table --tempo-of reads recordings of any length. The tempo stays.`);
       return;
     }
     say(`Reading ${name}…`);
@@ -89,7 +134,7 @@ export function bindRecording({ details, input, progressRow, progress, cancel, l
     try {
       const bytes = await file.arrayBuffer();
       if (mine !== reading) return;
-      decoded = await new OfflineAudioContext(1, 1, kDecodeRate).decodeAudioData(bytes);
+      decoded = await new OfflineAudioContext(1, 1, rate || kDecodeRate).decodeAudioData(bytes);
     } catch {
       if (mine !== reading) return;
       settle();
@@ -97,8 +142,22 @@ export function bindRecording({ details, input, progressRow, progress, cancel, l
       return;
     }
     if (mine !== reading) return;
-    const channels = [];
-    for (let c = 0; c < decoded.numberOfChannels; ++c) channels.push(decoded.getChannelData(c).slice());
+    // One channel, the mean of all, as the estimator mixes them itself (for
+    // two channels the same floats, to the bit), a step at a time.
+    const count = decoded.numberOfChannels;
+    const mono = new Float32Array(decoded.length);
+    const sources = Array.from({ length: count }, (_, c) => decoded.getChannelData(c));
+    for (let start = 0; start < mono.length; start += kMixStep) {
+      const end = Math.min(mono.length, start + kMixStep);
+      for (let i = start; i < end; ++i) {
+        let sum = 0;
+        for (let c = 0; c < count; ++c) sum += sources[c][i];
+        mono[i] = sum / count;
+      }
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      if (mine !== reading) return;
+    }
+    const channels = [mono];
     worker = new Worker(new URL('recording-worker.js', import.meta.url), { type: 'module' });
     progress.value = 0;
     worker.onmessage = ({ data }) => {

@@ -6,6 +6,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { writeFile, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -65,6 +66,22 @@ test('a chosen file: its tempo in the box, as notravo-table finds it, and the wo
   assert.deepEqual(page.errors, []);
 });
 
+test('every test recording: the page says what notravo-table says, to the hundredth', async () => {
+  const manifest = readFileSync(path.join(kRecordings, 'manifest.tsv'), 'utf8').trim().split('\n').slice(1);
+  const page = await session.open('', { width: 1280, height: 800 });
+  const differ = [];
+  for (const row of manifest) {
+    const [file] = row.split('\t');
+    const expected = native(recording(file));
+    await page.evaluate(() => { document.getElementById('recording-line').textContent = ''; });
+    await choose(page, recording(file));
+    const said = await line(page);
+    const found = said.startsWith('No steady tempo') ? null : await page.$eval('#bpm', (input) => input.value);
+    if (found !== expected.tempo) differ.push(`${file}: the page ${found}, notravo-table ${expected.tempo}`);
+  }
+  assert.deepEqual(differ, []);
+});
+
 test('a file dropped anywhere on the page is read', async () => {
   const page = await session.open('', { width: 1280, height: 800 });
   // The file as the browser holds a dropped one: through a file input of the
@@ -116,10 +133,14 @@ test('files it cannot read, said calmly, and the tempo stays', async () => {
   await writeFile(text, 'not a song\n');
   const empty = path.join(dir, 'empty.wav');
   await writeFile(empty, '');
+  // An hour-long DJ set as the page would meet it: too long to decode whole.
+  const long = path.join(dir, 'dj-set.mp3');
+  await writeFile(long, Buffer.alloc(17 * 1024 * 1024, 0xff));
   const page = await session.open('?bpm=97.25', { width: 360, height: 740 });
   const cases = [
     [text, '“notes.mp3” is not audio this browser can read (it reads MP3, AAC, Ogg, Opus, FLAC and WAV, not video or text). The tempo stays.'],
     [empty, '“empty.wav” is empty: there is no recording in it. The tempo stays.'],
+    [long, '“dj-set.mp3” is too long to read in the browser: it takes recordings of about 15 minutes at most. notravo-table --tempo-of reads recordings of any length. The tempo stays.'],
     [recording('speech.wav'), 'No steady tempo in “speech.wav”. The tempo stays.'],
     [recording('white-noise.wav'), 'No steady tempo in “white-noise.wav”. The tempo stays.'],
   ];
