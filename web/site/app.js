@@ -98,6 +98,7 @@ async function start() {
       taps: detail?.taps ?? 0,
       // Only values in samples use the rate.
       refusedRate: unit() === 2 ? rate.refused() : null,
+      rateBelow: unit() === 2 && rate.refusedBelow(),
       rateCause: false,
     };
     const times = core.computeChart(state.tempoText, state.rate, state.unit);
@@ -106,7 +107,9 @@ async function start() {
     if (times.hasResults && !times.fits && state.unit === 2) {
       state.rateCause = core.computeChart(state.tempoText, texts.firstRate, 2).fits;
     }
-    status.textContent = statusText(times, state);
+    // An unchanged line is not written again, so it is not announced again.
+    const line = statusText(times, state);
+    if (status.textContent !== line) status.textContent = line;
     const fresh = times.hasResults && times.fits && state.refusedRate === null;
     status.classList.toggle('asks', !fresh);
     if (fresh) {
@@ -177,7 +180,7 @@ async function start() {
       message: byId('reverse-message'),
     },
     core,
-    { current: () => ({ unit: unit(), rate: rate.current() }), write: (text) => tempo.write(text) },
+    { current: () => ({ unit: unit(), rate: rate.settled() }), write: (text) => tempo.write(text) },
   );
 
   bindDecimalComma(byId('reverse-value'));

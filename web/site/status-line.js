@@ -11,12 +11,14 @@ const kStatusQuote = 9;
 // (tempoText, rate, unit) (computeChart); `taps` the count of taps the tempo
 // rests on when the tap estimator wrote it, else 0; `refusedRate` the other
 // rate field's text while it reads as no rate and the unit uses the rate
-// (else null), and `rateCause`
+// (else null), `rateBelow` whether that text is a rate below 1,000 Hz, and
+// `rateCause`
 // whether values too large to hold come from the rate (the tempo alone
 // would fit at the page's first rate).
-export function statusText(times, { tempoText, unit, taps = 0, refusedRate = null, rateCause = false, rate }) {
+export function statusText(times, { tempoText, unit, taps = 0, refusedRate = null, rateBelow = false, rateCause = false, rate }) {
   if (refusedRate !== null) {
     const shown = refusedRate === '' ? 'An empty rate' : `Rate ${quote(refusedRate, kStatusQuote)}`;
+    if (rateBelow) return ` Status: ${shown} is below 1,000 Hz.`;
     return ` Status: ${shown} is not a sample rate. Please enter a rate above 0.`;
   }
   // Values beyond the largest number: lengths (ms, samples) grow as the

@@ -134,7 +134,7 @@ test('x 2 and / 2 follow the window rules, through the filter and the results', 
   await page.close();
 });
 
-test('another rate is read with the tempo grammar; a text that is no rate is not used, and the page says why', async () => {
+test('another rate is read as people write one; a text that is no rate is not used, and the page says why', async () => {
   const page = await session.open('?bpm=120&unit=samples&rate=48000');
   await page.select('#rate', 'other');
   // The field opens on the rate in use.
@@ -158,15 +158,40 @@ test('another rate is read with the tempo grammar; a text that is no rate is not
   assert.equal(shown.results[kQuarter], '22050.00');
   assert.equal(shown.stale, false);
   assert.match(await settledAddress(page), /rate=44100(&|$)/);
-  // Texts that do not read wholly as a number above 0, typed key by key or
-  // pasted: no rate is used, the values dim, the status and the field say
-  // why, and the address keeps the rate last settled on. (Typed, a text is
-  // used while it reads as a rate on the way, as the tempo box's is: the
-  // dimmed values are those of that rate, which the caption names.)
+  // Kilohertz as people write them: a unit, or a number below 1,000.
+  const kilohertz = [
+    // text, how, the rate in hertz, the quarter note's samples at 120 BPM
+    ['44.1k', 'type', '44100', '22050.00'],
+    ['44,1', 'type', '44100', '22050.00'],
+    ['44.1 kHz', 'paste', '44100', '22050.00'],
+    ['48k', 'type', '48000', '24000.00'],
+    ['96', 'type', '96000', '48000.00'],
+    ['88.2KHZ', 'paste', '88200', '44100.00'],
+    ['48000 Hz', 'paste', '48000', '24000.00'],
+  ];
+  for (const [text, how, hz, quarter] of kilohertz) {
+    shown = await enter(text, how);
+    await page.keyboard.press('Enter');
+    shown = await readPage(page);
+    assert.equal(shown.rateMessage, '', `"${text}"`);
+    assert.equal(shown.results[kQuarter], quarter, `"${text}"`);
+    assert.match(shown.caption, new RegExp(`^In samples at ${hz} for `), `"${text}"`);
+    assert.match(await settledAddress(page), new RegExp(`rate=${hz}(&|$)`), `"${text}"`);
+  }
+  shown = await enter('44100');
+  await page.keyboard.press('Enter');
+  // A rate below 1,000 Hz, said so.
+  shown = await enter('500 Hz', 'paste');
+  assert.equal(shown.status, ' Status: Rate “500 Hz” is below 1,000 Hz.');
+  assert.match(shown.rateMessage, /^“500 Hz” is below 1,000 Hz/);
+  assert.equal(shown.stale, true);
+  // Texts that do not read as a rate, typed key by key or pasted: no rate is
+  // used, the values dim, the status and the field say why, and the address
+  // keeps the rate last settled on. (Typed, a text is used while it reads as
+  // a rate on the way, as the tempo box's is: the dimmed values are those of
+  // that rate, which the caption names.)
   const refusals = [
     // text, how, the status line
-    ['44.1k', 'type', ' Status: Rate “44.1k” is not a sample rate. Please enter a rate above 0.'],
-    ['44,1k', 'type', ' Status: Rate “44.1k” is not a sample rate. Please enter a rate above 0.'],
     ['1e400', 'type', ' Status: Rate “1e400” is not a sample rate. Please enter a rate above 0.'],
     ['1e-320', 'type', ' Status: Rate “1e-320” is not a sample rate. Please enter a rate above 0.'],
     ['', 'paste', ' Status: An empty rate is not a sample rate. Please enter a rate above 0.'],
@@ -275,6 +300,8 @@ test('the address is read as a paste into each control would be, and the notice 
     ['?bpm=120&unit=samples&rate=48000', '120', 2, '48000', ''],
     // A comma in a number is a point, as when pasted.
     ['?bpm=97,25&unit=samples&rate=44100,5', '97.25', 2, '44100.5', ''],
+    ['?bpm=120&unit=samples&rate=44,1', '120', 2, '44100', ''],
+    ['?bpm=120&unit=samples&rate=48k', '120', 2, '48000', ''],
   ];
   for (const [query, bpm, unit, rate, notice] of cases) {
     const page = await session.open(query);
@@ -347,7 +374,7 @@ test('the unit and rate of the last visit come back; the address wins over them'
   await other.keyboard.type('32000');
   await other.keyboard.press('Enter');
   await other.click('#other-rate', { clickCount: 3 });
-  await other.keyboard.type('44,1k');
+  await other.keyboard.type('44 1');
   await other.close();
   // A link's unit is shown, not remembered: the visitor's own choice stays.
   const linked = await session.open('?unit=samples&bpm=120', { context });
