@@ -6,7 +6,9 @@
 // text before its first line feed, without a carriage return right before it;
 // a key given twice keeps its first value, as a pasted text keeps its first
 // line. Everything left out on the way, and every key the page does not know,
-// is listed for the notice, quoted to at most 40 characters.
+// is listed for the notice, quoted to at most 40 characters; the keys other
+// sites add to a link they pass on (utm_*, fbclid, gclid, ref) are dropped
+// without a word, and the unit's name is read in any case.
 import { oneLine } from './one-line.js';
 import { unitNames } from './texts.js';
 
@@ -22,6 +24,10 @@ export const kAddressSettleMs = 400;
 
 const kKeys = { bpm: 'tempo', unit: 'unit', rate: 'rate' };
 
+// Keys that sites and apps add to a link they pass on (campaign tags, click
+// ids, referrers): nothing the visitor asked for, so dropped without a word.
+const kPassedOn = /^(utm_[a-z0-9_]*|fbclid|gclid|dclid|msclkid|mc_[a-z]+|igshid|ref|ref_src|source)$/i;
+
 // A text as the page's messages quote it: cut to `limit` characters with an
 // ellipsis, line breaks shown as \n and \r.
 export function quote(text, limit = 40) {
@@ -36,6 +42,7 @@ export function readAddress(search) {
   const params = new URLSearchParams(search);
   const seen = new Set();
   for (const [key, value] of params) {
+    if (kPassedOn.test(key)) continue;
     if (!Object.hasOwn(kKeys, key)) {
       asked.leftOut.push(`${quote(key)} (not a setting of the calculator)`);
       continue;
@@ -49,7 +56,8 @@ export function readAddress(search) {
     const kept = oneLine(value);
     if (kept !== value) asked.leftOut.push(`the ${what}'s text from its line break on (${quote(value.slice(kept.length))})`);
     if (key === 'unit') {
-      const unit = unitNames.indexOf(kept);
+      // A unit's name means the same in any case: ?unit=Hz, ?unit=MS.
+      const unit = unitNames.indexOf(kept.toLowerCase());
       if (unit >= 0) asked.unit = unit;
       else asked.leftOut.push(`unit ${quote(kept)}`);
     } else {

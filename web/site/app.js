@@ -32,12 +32,17 @@ import {
 } from './address.js';
 import { bindDecimalComma, toPoint } from './decimal-point.js';
 import { bindTap } from './tap.js';
-import { captionText, firstTapText, statusText } from './status-line.js';
+import { captionText, firstTapText, pageDescription, pageTitle, statusText } from './status-line.js';
 import { bindReverse } from './reverse.js';
 import { bindFollow } from './follow.js';
 import { bindRecording } from './recording.js';
 
 const byId = (id) => document.getElementById(id);
+// The page's name in its title, after what the chart holds, and its own
+// description, for when the chart holds nothing.
+const kName = texts.title.split(' ')[0];
+const description = document.querySelector('meta[name="description"]');
+const standingDescription = description.content;
 
 // The unit and rate of the last visit, kept in this browser; the address
 // wins over them. Storage may be refused (a private window, a policy): the
@@ -117,6 +122,11 @@ async function start() {
       shown = { bpm: times.bpmText, unit: state.unit, rate: state.rate };
     }
     chart.describe({ text: captionText(shown, !fresh), stale: !fresh && shown !== null });
+    // Dimmed values are for no tempo the page now holds: the name alone.
+    const held = fresh ? shown : null;
+    const title = pageTitle(held, kName);
+    if (document.title !== title) document.title = title;
+    description.content = pageDescription(held, standingDescription);
     addressWriter.schedule();
   };
 

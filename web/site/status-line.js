@@ -44,3 +44,19 @@ export function captionText(shown, stale) {
   const unit = `${unitLabels[shown.unit]}${rate}`;
   return stale ? `Values still for ${shown.bpm} BPM in ${unit}` : `In ${unit} for ${shown.bpm} BPM`;
 }
+
+// The page's title: what the chart holds, so a tab or a shared link says it
+// ("120.00 BPM in ms · Notravo"); the page's own name while it holds nothing.
+const kShortUnits = ['ms', 'Hz', 'samples'];
+export function pageTitle(shown, name) {
+  if (shown === null) return name;
+  const rate = shown.unit === 2 ? ` at ${shown.rate}` : '';
+  return `${shown.bpm} BPM in ${kShortUnits[shown.unit]}${rate} · ${name}`;
+}
+
+// The page's description, for a shared link's preview: the same, in words.
+export function pageDescription(shown, standing) {
+  if (shown === null) return standing;
+  const rate = shown.unit === 2 ? ` at ${shown.rate}` : '';
+  return `Note lengths for ${shown.bpm} BPM in ${unitLabels[shown.unit]}${rate}, to two exact decimals.`;
+}

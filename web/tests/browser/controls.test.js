@@ -288,8 +288,9 @@ test('the address is read as a paste into each control would be, and the notice 
       "The address asked for the tempo's text from its line break on (“\\n0”), which the calculator does not take; left out."],
     ['?bpm=120%0D%0A&unit=hz%0Ams', '120', 1, '44100',
       "The address asked for the tempo's text from its line break on (“\\r\\n”) and the unit's text from its line break on (“\\nms”), which the calculator does not take; left out."],
+    // Another site's tags on a shared link go without a word; other keys are said.
     ['?bpm=120&colour=red&utm_source=x', '120', 0, '44100',
-      'The address asked for “colour” (not a setting of the calculator) and “utm_source” (not a setting of the calculator), which the calculator does not take; left out.'],
+      'The address asked for “colour” (not a setting of the calculator), which the calculator does not take; left out.'],
     ['?bpm=%20%20%2B5&rate=-1', '  +5', 0, '44100', 'The address asked for rate “-1”, which the calculator does not take; left out.'],
     ['?bpm=120%00&rate=%F0%9F%8E%B5', '', 0, '44100',
       'The address asked for rate “🎵” and tempo “120\u0000”, which the calculator does not take; left out.'],
@@ -301,6 +302,8 @@ test('the address is read as a paste into each control would be, and the notice 
     // A comma in a number is a point, as when pasted.
     ['?bpm=97,25&unit=samples&rate=44100,5', '97.25', 2, '44100.5', ''],
     ['?bpm=120&unit=samples&rate=44,1', '120', 2, '44100', ''],
+    ['?bpm=120&unit=Hz&utm_source=news&utm_medium=email&fbclid=IwAR0x&gclid=Cj0&ref=share', '120', 1, '44100', ''],
+    ['?bpm=120&unit=MS', '120', 0, '44100', ''],
     ['?bpm=120&unit=samples&rate=48k', '120', 2, '48000', ''],
   ];
   for (const [query, bpm, unit, rate, notice] of cases) {
@@ -352,6 +355,34 @@ test('a long tempo stays in the box but out of the address, and the next keystro
   await clearTempo(page);
   await page.keyboard.type('90');
   assert.equal(await settledAddress(page), '?bpm=90&unit=ms&rate=44100');
+  await page.close();
+});
+
+test('the title and description say what the chart holds; printed, the chart alone', async () => {
+  const page = await session.open('?bpm=120&unit=samples&rate=48000', { scheme: 'dark' });
+  assert.equal(await page.title(), '120.00 BPM in samples at 48000 · Notravo');
+  assert.equal(await page.$eval('meta[name="description"]', (m) => m.content),
+    'Note lengths for 120.00 BPM in samples at 48000, to two exact decimals.');
+  await clearTempo(page);
+  assert.equal(await page.title(), 'Notravo');
+  await page.keyboard.type('97.25');
+  await page.click('aria/milliseconds');
+  assert.equal(await page.title(), '97.25 BPM in ms · Notravo');
+  await page.emulateMediaType('print');
+  const printed = await page.evaluate(() => {
+    const seen = [...document.querySelectorAll('button, input, select, label, summary, .hint, .status, footer, h1')]
+      .filter((e) => e.getClientRects().length > 0).map((e) => e.id || e.tagName);
+    const cell = getComputedStyle(document.querySelector('#results td[data-note] .value'));
+    const sheet = getComputedStyle(document.querySelector('#results'));
+    return { seen, color: cell.color, background: sheet.backgroundColor, caption: document.querySelector('#results caption').getClientRects().length };
+  });
+  assert.deepEqual(printed.seen, []);
+  assert.equal(printed.caption, 1);
+  assert.equal(printed.color, 'rgb(0, 0, 0)');
+  assert.equal(printed.background, 'rgb(255, 255, 255)');
+  const pdf = await page.pdf({ format: 'A4' });
+  // The page tree's count of pages.
+  assert.deepEqual(Buffer.from(pdf).toString('latin1').match(/\/Count (\d+)/)?.slice(1), ['1'], 'one A4 page');
   await page.close();
 });
 
