@@ -130,7 +130,10 @@ async function start() {
     addressWriter.schedule();
   };
 
-  const tempo = bindTempoBox(tempoInput, core, recalculate);
+  const tempo = bindTempoBox(tempoInput, core, recalculate, (text) => {
+    say(`Pasted ${quote(text)} is not a tempo: paste a number, such as 120 or 97.25. The tempo stays.`,
+      { untilNextChange: true });
+  });
   // Only the visitor's own choices are remembered, not what the address or
   // the last visit set while starting, and a rate only once committed.
   const settingsChanged = ({ committed = true } = {}) => {

@@ -7,6 +7,43 @@
 // second point is.
 export const toPoint = (text) => text.replaceAll(',', '.');
 
+// Digits and signs as people's keyboards and documents write them: full-width
+// (１２０), Arabic-Indic (١٢٠) and Eastern Arabic-Indic (۱۲۰) digits, the
+// Arabic decimal separator, full-width signs and separators.
+const kDigitRanges = [0xff10, 0x0660, 0x06f0];
+const kSigns = new Map([
+  ['\uff0e', '.'], ['\uff0c', ','], ['\u066b', '.'], ['\uff0b', '+'], ['\uff0d', '-'],
+  ['\u2212', '-'], ['\uff45', 'e'], ['\uff25', 'E'],
+]);
+// Marks that steer the text's direction or join words, which a copied number
+// often carries and nobody sees.
+const kInvisible = /[\u200b-\u200f\u202a-\u202e\u2060-\u2069\ufeff]/g;
+
+export function asciiDigits(text) {
+  let out = '';
+  for (const ch of text) {
+    const code = ch.codePointAt(0);
+    const range = kDigitRanges.find((start) => code >= start && code <= start + 9);
+    out += range === undefined ? (kSigns.get(ch) ?? ch) : String.fromCharCode(48 + code - range);
+  }
+  return out;
+}
+
+// A text pasted or dropped into a number field as the person meant it: the
+// digits above made plain, invisible marks gone, and around the number the
+// blanks, a "BPM" or "ms" and anything that is no part of a number (an
+// emoji, quotes) left out; a rate's "kHz", "Hz" or "k" is kept. A text with no digit at all is returned as it
+// came, for the field to refuse.
+export function asMeant(text) {
+  const plain = asciiDigits(text).replace(kInvisible, '');
+  if (!/[0-9]/.test(plain)) return text;
+  return plain
+    .replace(/^[^0-9+\-.,]+/u, '')
+    // A rate's unit stays for the rate field to read; "BPM" and "ms" go.
+    .replace(/\s*(bpm|ms|khz|hz|k)?[^0-9.,a-z]*$/iu, (tail, unit) => (unit && /hz|^k$/i.test(unit) ? `${/^\s*/.exec(tail)[0]}${unit}` : ''))
+    .trim();
+}
+
 // Follows the text that each insertion into `input` brings. Returns
 // arriving(beforeinputEvent): the typed or replacing text, a paste's or a
 // drop's whole text (from the clipboard or drop event just before, since a
@@ -48,15 +85,19 @@ export function insertInstead(input, text) {
 }
 
 // For a plain number field (the other rate, the delay time): every comma
-// that comes in becomes a point. Text that arrives without an insertion the
+// that comes in becomes a point, digits of other scripts plain digits, and a
+// pasted text the number it holds (asMeant). Text that arrives without an insertion the
 // browser describes (an input method's composition) is mended once it is in.
 export function bindDecimalComma(input) {
   const arriving = watchArrivals(input);
   input.addEventListener('beforeinput', (event) => {
     const text = arriving(event);
-    if (text === null || !text.includes(',')) return;
+    if (text === null) return;
+    const fromElsewhere = event.inputType === 'insertFromPaste' || event.inputType === 'insertFromDrop';
+    const meant = toPoint(fromElsewhere ? asMeant(text) : asciiDigits(text));
+    if (meant === text) return;
     event.preventDefault();
-    insertInstead(input, toPoint(text));
+    insertInstead(input, meant);
   });
   input.addEventListener('compositionend', () => mendCommas(input));
 }

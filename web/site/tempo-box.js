@@ -19,7 +19,7 @@
 // Which edits save first follows the window's box: a typed character, a paste,
 // a cut and an undo save; Backspace, Delete and redo do not, so a refused
 // deletion brings back the selection of the last saved edit.
-import { insertInstead, mendCommas, toPoint, watchArrivals } from './decimal-point.js';
+import { asMeant, asciiDigits, insertInstead, mendCommas, toPoint, watchArrivals } from './decimal-point.js';
 import { oneLine } from './one-line.js';
 import { charCodes } from './texts.js';
 
@@ -47,7 +47,8 @@ function charCodeOf(event) {
 // box's text has been judged, refused ones included, so the caller recomputes
 // from what the box shows. Returns `write(text, detail)`, the page's own way to set the
 // tempo (scaling, tapping, the address), which passes the same filter.
-export function bindTempoBox(input, core, changed) {
+// `refused(text)` hears of a pasted or dropped text the filter did not take.
+export function bindTempoBox(input, core, changed, refused = () => {}) {
   const box = {
     readText: () => input.value,
     readSelection: () => ({ start: input.selectionStart ?? 0, end: input.selectionEnd ?? 0 }),
@@ -77,6 +78,8 @@ export function bindTempoBox(input, core, changed) {
   let composing = false;
   // The text each insertion brings, read before anything else looks at it.
   const arriving = watchArrivals(input);
+  // The paste or drop in progress: its text and the box's text before it.
+  let pasted = null;
 
   input.addEventListener('beforeinput', (event) => {
     if (composing) return;
@@ -89,9 +92,18 @@ export function bindTempoBox(input, core, changed) {
     const code = charCodeOf(event);
     if (code !== 0) filter.onChar(code);
     if (text === null) return;
-    // A text from elsewhere keeps its first line; the inserted text is judged
-    // by the filter in the input event that follows.
-    const kept = toPoint(oneLine(text));
+    // A text from elsewhere keeps its first line, as the number it holds
+    // (asMeant: "120 bpm", "１２０", a direction mark); typed digits of other
+    // scripts are plain digits. The inserted text is judged by the filter in
+    // the input event that follows.
+    const fromElsewhere = event.inputType === 'insertFromPaste' || event.inputType === 'insertFromDrop';
+    const kept = toPoint(fromElsewhere ? asMeant(oneLine(text)) : asciiDigits(text));
+    if (fromElsewhere) {
+      // What the box would hold with the paste taken, to tell a refusal by.
+      const start = input.selectionStart ?? 0;
+      const end = input.selectionEnd ?? 0;
+      pasted = { text, taken: `${input.value.slice(0, start)}${kept}${input.value.slice(end)}` };
+    }
     if (kept !== text) {
       event.preventDefault();
       insertInstead(input, kept);
@@ -100,7 +112,11 @@ export function bindTempoBox(input, core, changed) {
   input.addEventListener('input', (event) => {
     if (event.isComposing) return;
     filter.onUpdate();
+    const refusal = pasted && input.value !== pasted.taken ? pasted.text : null;
+    pasted = null;
     changed();
+    // A paste the filter put back: said once, calmly, after the change.
+    if (refusal !== null) refused(refusal);
   });
   input.addEventListener('compositionstart', () => {
     filter.onChar(kCharPaste);

@@ -94,7 +94,18 @@ const pastes = [
   ['1.2.3', '7'],
   ['1+2', '7'],
   ['44 100', '7'],
-  ['１２０', '7'],
+  // As people mean them: other scripts' digits, a unit, marks and blanks
+  // around the number.
+  ['１２０', '120'],
+  ['١٢٠', '120'],
+  ['۱۲۰٫۵', '120.5'],
+  ['120 bpm', '120'],
+  ['120BPM', '120'],
+  ['\u200f120', '120'],
+  ['\u202a97,25\u202c', '97.25'],
+  ['🎵 120 🎵', '120'],
+  ['  97,25  ', '97.25'],
+  ['BPM', '7'],
   [`1${'0'.repeat(40000)}`, '7'],
   [`0.${'1'.repeat(40000)}`, `0.${'1'.repeat(40000)}`],
 ];
@@ -120,6 +131,21 @@ test('whole pastes are judged whole', async () => {
     const seen = (await readPage(page)).bpm;
     assert.ok(seen === shown, `pasting ${clip.slice(0, 20)} (${clip.length} characters) shows ${seen.slice(0, 20)}`);
   }
+});
+
+test('a paste that holds no tempo is said once, calmly, and the tempo stays', async () => {
+  await clearTempo(page);
+  await page.keyboard.type('97.25');
+  await press(page, 'Control+KeyA');
+  await paste('tempo?')();
+  let shown = await readPage(page);
+  assert.equal(shown.bpm, '97.25');
+  assert.equal(shown.notice, 'Pasted “tempo?” is not a tempo: paste a number, such as 120 or 97.25. The tempo stays.');
+  await page.keyboard.press('End');
+  await page.keyboard.type('5');
+  shown = await readPage(page);
+  assert.equal(shown.bpm, '97.255');
+  assert.equal(shown.notice, '');
 });
 
 test('a typed decimal comma is a point, a second separator is refused, and undo takes either back', async () => {
