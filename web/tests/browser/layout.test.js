@@ -219,7 +219,7 @@ const kSettings = [
   ['a 320 px phone', 320, 568, 1, 16],
 ];
 
-test('the tempo box and the delay time show their whole text at every zoom and text size', async () => {
+test('the tempo box and the delay time show their whole text at every zoom and text size, and nothing scrolls sideways', async () => {
   for (const [what, width, height, scale, text] of kSettings) {
     const page = await session.open('?unit=samples&rate=192000', { width, height });
     await page.setViewport({ width, height, deviceScaleFactor: scale });
@@ -239,8 +239,14 @@ test('the tempo box and the delay time show their whole text at every zoom and t
         const box = document.getElementById(id).getBoundingClientRect();
         return { id, left: box.left, right: box.right, lines: document.getElementById(id).getClientRects().length };
       });
-      return { fields: [field('bpm'), field('reverse-value')], buttons, width: innerWidth };
+      return {
+        fields: [field('bpm'), field('reverse-value')],
+        buttons,
+        width: innerWidth,
+        pageWidth: document.documentElement.scrollWidth,
+      };
     });
+    assert.ok(seen.pageWidth <= seen.width, `${what}: the page is ${seen.pageWidth} px wide in ${seen.width}`);
     for (const f of seen.fields) {
       assert.ok(f.scroll <= f.client, `${what}: #${f.id} holding "${f.value}" shows ${f.client} of its ${f.scroll} px`);
     }
