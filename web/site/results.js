@@ -14,7 +14,8 @@
 // value's length the size that fits it is worked out without asking the
 // browser for any layout. Where even the least readable size would not fit
 // three columns beside the note lengths, the lengths move above their rows
-// (layout "stacked"); beyond that a value wraps inside its own cell.
+// (layout "stacked"); beyond that a value shrinks further, down to 8 px, and
+// only values longer than that allows wrap inside their own cells.
 
 // The layout, figure size (px) and wrapping for values of `chars` characters
 // (figures and one point) in a chart `width` px wide. `metrics`: the chart's
@@ -28,8 +29,20 @@ export function fitFigures(chars, width, metrics) {
   const beside = sizeIn((width - head) / 3);
   if (beside >= least) return { layout: 'row', size: Math.min(normal, beside), wrap: false };
   const above = sizeIn(width / 3);
-  return { layout: 'stacked', size: Math.min(normal, Math.max(least, above)), wrap: above < least };
+  // Close to the least readable size, the value keeps that size (the fit
+  // above is a pixel or two cautious) and may wrap. Far below it (large text
+  // on a small phone) a value would break over two lines, where it reads as
+  // two numbers: it shrinks instead, and wraps only below kFloorPx (values
+  // of hundreds of figures).
+  if (above >= least * kNearLeast) {
+    return { layout: 'stacked', size: Math.min(normal, Math.max(least, above)), wrap: above < least };
+  }
+  return { layout: 'stacked', size: Math.max(kFloorPx, above), wrap: above < kFloorPx };
 }
+
+const kNearLeast = 0.85;
+
+const kFloorPx = 8;
 
 // Whether values of `chars` characters fit, unwrapped, the chart as `fitted`
 // (fitFigures' answer for some length) lays it out.

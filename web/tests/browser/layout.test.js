@@ -247,6 +247,12 @@ test('the tempo box and the delay time show their whole text at every zoom and t
       };
     });
     assert.ok(seen.pageWidth <= seen.width, `${what}: the page is ${seen.pageWidth} px wide in ${seen.width}`);
+    // The widest common values (1 BPM at 192 kHz): each on one line, never a
+    // number broken into what reads as two.
+    await clearTempo(page);
+    await page.keyboard.type('1');
+    const broken = (await valueBoxes(page)).filter((v) => new Set(v.lines.map((r) => Math.round(r.top))).size > 1);
+    assert.deepEqual(broken.map((v) => `${v.note}: ${v.text}`), [], what);
     for (const f of seen.fields) {
       assert.ok(f.scroll <= f.client, `${what}: #${f.id} holding "${f.value}" shows ${f.client} of its ${f.scroll} px`);
     }

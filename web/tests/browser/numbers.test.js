@@ -62,7 +62,8 @@ async function enterTempo(tempo) {
 async function checkTempos(unit, rate) {
   for (const tempo of kTempos) {
     await enterTempo(tempo);
-    assert.equal((await readPage(page)).bpm, tempo);
+    // A pasted number's surrounding blanks are left out (as people mean it).
+    assert.equal((await readPage(page)).bpm, tempo.trim());
     const shown = await readPage(page);
     const native = nativeTable(tempo, kUnits[unit], rate);
     assert.equal(shown.status, native.status, `${tempo} ${kUnits[unit]} ${rate}`);
