@@ -32,7 +32,7 @@ import {
 } from './address.js';
 import { bindDecimalComma, toPoint } from './decimal-point.js';
 import { bindTap } from './tap.js';
-import { captionText, firstTapText, pageDescription, pageTitle, statusText } from './status-line.js';
+import { captionText, firstTapText, pageDescription, pageTitle, statusText, tempoName } from './status-line.js';
 import { bindReverse } from './reverse.js';
 import { bindFollow } from './follow.js';
 import { bindRecording } from './recording.js';
@@ -119,9 +119,14 @@ async function start() {
     status.classList.toggle('asks', !fresh);
     if (fresh) {
       chart.write(times.results);
-      shown = { bpm: times.bpmText, unit: state.unit, rate: state.rate };
+      shown = {
+        bpm: tempoName(times.bpmText, state.tempoText),
+        unit: state.unit,
+        rate: state.rate,
+        zeros: times.results.every((value) => value === '0.00'),
+      };
     }
-    chart.describe({ text: captionText(shown, !fresh), stale: !fresh && shown !== null });
+    chart.describe({ text: captionText(shown, !fresh), stale: (!fresh && shown !== null) || (fresh && shown.zeros) });
     // Dimmed values are for no tempo the page now holds: the name alone.
     const held = fresh ? shown : null;
     const title = pageTitle(held, kName);

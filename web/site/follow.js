@@ -43,8 +43,13 @@ export function bindFollow({ button, select, line, details, bar, barText, barSto
     if (line.textContent !== text) line.textContent = text;
   };
   // The state while following, in the line under the tempo box.
+  // One line, cut with an ellipsis where it is long (a long port name on a
+  // phone); the whole sentence in its title and for screen readers.
   const show = (text) => {
-    if (barText.textContent !== text) barText.textContent = text;
+    if (barText.textContent !== text) {
+      barText.textContent = text;
+      barText.title = text;
+    }
   };
   // How following ended: where the visitor is looking.
   const ended = (text) => {
@@ -62,7 +67,7 @@ export function bindFollow({ button, select, line, details, bar, barText, barSto
     const name = quoted(input);
     switch (state) {
       case 'following':
-        show(`Following the MIDI clock from ${name}.`);
+        show(written === null ? `Following the MIDI clock from ${name}.` : `Following ${written} BPM from ${name}.`);
         break;
       case 'stopped':
         show(`The clock from ${name} stopped.${held()}`);

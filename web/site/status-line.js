@@ -28,8 +28,32 @@ export function statusText(times, { tempoText, unit, taps = 0, refusedRate = nul
     if (unit === 2 && rateCause) return ` Status: Rate ${quote(rate, kStatusQuote)} is too high.`;
     return ` Status: Tempo ${quote(tempoText, kStatusQuote)} is too ${unit === 1 ? 'high' : 'low'}.`;
   }
-  if (times.hasResults && taps > 0) return `${times.status} from ${taps} ${taps === 1 ? 'tap' : 'taps'}`;
-  return times.status;
+  const status = times.hasResults ? namedStatus(times.status, times.bpmText, tempoText) : times.status;
+  if (times.hasResults && taps > 0) return `${status} from ${taps} ${taps === 1 ? 'tap' : 'taps'}`;
+  return status;
+}
+
+// The tempo as the status line and the caption name it: the calculator's two
+// decimals, unless they would mislead or run on. A tempo above 0 that rounds
+// to 0.00, or one of more than kLongestTempo characters (1e308 has 309
+// figures), is named as typed where that is short, else with four
+// significant figures (1.000e308), so the line keeps the tempo's value and
+// stays within two lines at 320 px.
+const kLongestTempo = 24;
+export function tempoName(bpmText, typed) {
+  if (bpmText !== '0.00' && bpmText.length <= kLongestTempo) return bpmText;
+  const text = typed.trim();
+  if (text.length <= kLongestTempo && Number(text) > 0) return text;
+  const value = Number(text);
+  if (Number.isFinite(value) && value > 0) return value.toPrecision(4).replace('e+', 'e');
+  return bpmText.length <= kLongestTempo ? bpmText : `${bpmText.slice(0, kLongestTempo)}…`;
+}
+
+// The core's status line with the tempo named as above.
+export function namedStatus(status, bpmText, typed) {
+  const named = tempoName(bpmText, typed);
+  const tail = `@ ${bpmText} BPM`;
+  return named !== bpmText && status.endsWith(tail) ? `${status.slice(0, -tail.length)}@ ${named} BPM` : status;
 }
 
 export function firstTapText(initialStatus, taps) {
@@ -38,10 +62,14 @@ export function firstTapText(initialStatus, taps) {
 
 // The chart's caption: which tempo the values shown are for; `shown` null
 // while the chart is empty.
+// `shown.zeros`: every value rounds to 0.00 (a tempo so fast that even a
+// whole note lasts under 0.005 ms), which the caption says instead of
+// presenting a chart of zeros as an answer.
 export function captionText(shown, stale) {
   if (shown === null) return 'Type a tempo to fill the chart.';
   const rate = shown.unit === 2 ? ` at ${shown.rate}` : '';
   const unit = `${unitLabels[shown.unit]}${rate}`;
+  if (shown.zeros && !stale) return `Every value rounds to 0.00 ${unitLabels[shown.unit]} at ${shown.bpm} BPM`;
   return stale ? `Values still for ${shown.bpm} BPM in ${unit}` : `In ${unit} for ${shown.bpm} BPM`;
 }
 

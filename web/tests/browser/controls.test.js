@@ -358,6 +358,31 @@ test('a long tempo stays in the box but out of the address, and the next keystro
   await page.close();
 });
 
+test('no misleading figures: a tempo above 0 is never named 0.00, a chart of zeros says so, and the lines stay short', async () => {
+  const cases = [
+    // query, the status line, the caption, whether the chart is dimmed
+    ['?bpm=0.0001&unit=ms', ' Status: Beat lengths in ms @ 0.0001 BPM', 'In milliseconds for 0.0001 BPM', false],
+    ['?bpm=1e-300&unit=ms', ' Status: Beat lengths in ms @ 1e-300 BPM', 'In milliseconds for 1e-300 BPM', false],
+    ['?bpm=1e308&unit=ms', ' Status: Beat lengths in ms @ 1e308 BPM', 'Every value rounds to 0.00 milliseconds at 1e308 BPM', true],
+    [`?bpm=1${'0'.repeat(30)}&unit=ms`, ' Status: Beat lengths in ms @ 1.000e30 BPM', 'Every value rounds to 0.00 milliseconds at 1.000e30 BPM', true],
+    ['?bpm=120&unit=ms', ' Status: Beat lengths in ms @ 120.00 BPM', 'In milliseconds for 120.00 BPM', false],
+  ];
+  for (const [query, status, caption, stale] of cases) {
+    const page = await session.open(query, { width: 320, height: 568 });
+    const shown = await readPage(page);
+    assert.equal(shown.status, status, query);
+    assert.equal(shown.caption, caption, query);
+    assert.equal(shown.stale, stale, query);
+    const lines = await page.evaluate(() => ['status', 'chart-caption'].map((id) => {
+      const range = document.createRange();
+      range.selectNodeContents(document.getElementById(id));
+      return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size;
+    }));
+    assert.ok(lines.every((n) => n <= 2), `${query}: ${lines} lines`);
+    await page.close();
+  }
+});
+
 test('the title and description say what the chart holds; printed, the chart alone', async () => {
   const page = await session.open('?bpm=120&unit=samples&rate=48000', { scheme: 'dark' });
   assert.equal(await page.title(), '120.00 BPM in samples at 48000 · Notravo');

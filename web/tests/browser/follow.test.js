@@ -163,7 +163,7 @@ test('a clean clock at 128 shows 128.00 within two beats and stays; jitter settl
       if (jitter === 0) assert.ok(seen.slice(from - 1).every((text) => text === seen.at(-1)), seen.join(' '));
       const shown = await readPage(page);
       assert.equal(shown.status, ` Status: Beat lengths in ms @ ${seen.at(-1)} BPM`);
-      assert.equal(line, 'Following the MIDI clock from "Drum machine".');
+      assert.equal(line, `Following ${seen.at(-1)} BPM from "Drum machine".`);
       assert.deepEqual(page.errors, []);
       await page.close();
     });
@@ -199,7 +199,7 @@ test('Stop keeps the tempo and says so; Continue follows again; silence is said 
   // The clock goes on now.
   const { boxes, line } = await deliver(page, [[[kContinue, run.endMs + 40]], ...resumed.perBeat]);
   assert.equal(boxes.at(-1), '100.00');
-  assert.equal(line, 'Following the MIDI clock from "Drum machine".');
+  assert.equal(line, 'Following 100.00 BPM from "Drum machine".');
 
   // The ticks stop arriving: said in words within a second, the tempo held.
   await wait(page, 1200);
@@ -209,7 +209,7 @@ test('Stop keeps the tempo and says so; Continue follows again; silence is said 
   // Start: a new run, followed as soon as it shows a tempo.
   const again = await deliver(page, [[[kStart, 0]], ...clockBeats(128, 2, 1).perBeat]);
   assert.equal(again.boxes.at(-1), '128.00');
-  assert.equal(again.line, 'Following the MIDI clock from "Drum machine".');
+  assert.equal(again.line, 'Following 128.00 BPM from "Drum machine".');
   await page.close();
 });
 
@@ -275,7 +275,7 @@ test('following stays in view with its Stop button whatever part of the page is 
     assert.equal(await page.$eval('#follow', (details) => details.open), false);
     const { boxes, line } = await deliver(page, clockBeats(150, 4, first.endMs).perBeat, { anchor: false });
     assert.equal(boxes.at(-1), '150.00');
-    assert.equal(line, 'Following the MIDI clock from "Drum machine".');
+    assert.equal(line, 'Following 150.00 BPM from "Drum machine".');
     const inView = await page.evaluate(() => {
       const visible = (element) => {
         const box = element.getBoundingClientRect();
@@ -331,6 +331,31 @@ test('axe finds nothing with the control open, following, at 360 and 1280 px', a
     assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), [], `${width} px`);
     const sideways = await page.evaluate(() => document.documentElement.scrollWidth > window.innerWidth);
     assert.equal(sideways, false);
+    await page.close();
+  }
+});
+
+test('on small screens the following line is one line with the tempo followed, a long port name cut and whole in its title', async () => {
+  const name = 'USB MIDI Interface 2x2 Port 1 (Roland UM-ONE mk2 with a long name)';
+  for (const [width, height] of [[320, 568], [568, 320], [740, 360]]) {
+    const page = await openWithMidi({ names: [name], width, height });
+    await startFollowing(page);
+    assert.equal((await deliver(page, clockBeats(128, 4).perBeat)).boxes.at(-1), '128.00');
+    const bar = await page.evaluate(() => {
+      const text = document.getElementById('following-text');
+      const lineHeight = parseFloat(getComputedStyle(text).lineHeight);
+      return {
+        text: text.textContent,
+        title: text.title,
+        lines: Math.round(text.getBoundingClientRect().height / lineHeight),
+        right: document.getElementById('following').getBoundingClientRect().right,
+        width: innerWidth,
+      };
+    });
+    assert.equal(bar.text, `Following 128.00 BPM from "${name}".`, `${width}x${height}`);
+    assert.equal(bar.title, bar.text);
+    assert.equal(bar.lines, 1, `${width}x${height}: ${bar.lines} lines`);
+    assert.ok(bar.right <= bar.width + 0.5, `${width}x${height}`);
     await page.close();
   }
 });

@@ -66,7 +66,10 @@ async function checkTempos(unit, rate) {
     assert.equal((await readPage(page)).bpm, tempo.trim());
     const shown = await readPage(page);
     const native = nativeTable(tempo, kUnits[unit], rate);
-    assert.equal(shown.status, native.status, `${tempo} ${kUnits[unit]} ${rate}`);
+    // The page's one difference: a tempo above 0 that the window writes as
+    // 0.00 is named as typed.
+    const status = native.status.replace(/@ 0\.00 BPM$/, `@ ${tempo.trim()} BPM`);
+    assert.equal(shown.status, status, `${tempo} ${kUnits[unit]} ${rate}`);
     assert.deepEqual(shown.results, native.results, `${tempo} ${kUnits[unit]} ${rate}`);
   }
 }
