@@ -291,11 +291,30 @@ function onceSettled(work, { scheduled, settled }) {
 
 // Keeps the site in the browser's cache for use without a network. The page
 // works without it; only the offline use is lost, and the footer says so.
+//
+// A new version of the site is fetched by the browser in the background and
+// takes over at once (the worker skips waiting); the page open then says so
+// in one line and loads it on a tap, so nobody computes on with a stale page
+// unknowingly. The check is asked for on every load, not left to the
+// browser's own schedule.
 function registerOffline() {
   if (!('serviceWorker' in navigator)) return;
-  navigator.serviceWorker.register('sw.js').catch((error) => {
-    byId('offline').textContent = `Offline use is not available here (${error.message}).`;
+  let controlled = navigator.serviceWorker.controller !== null;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    // The first visit's worker taking the page: nothing new to say.
+    if (!controlled) {
+      controlled = true;
+      return;
+    }
+    byId('update').hidden = false;
   });
+  byId('update-load').addEventListener('click', () => window.location.reload());
+  navigator.serviceWorker
+    .register('sw.js')
+    .then((registration) => registration.update())
+    .catch((error) => {
+      byId('offline').textContent = `Offline use is not available here (${error.message}).`;
+    });
 }
 
 start().catch((error) => {
