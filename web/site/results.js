@@ -28,6 +28,7 @@ export function fitFigures(chars, width, metrics) {
   const sizeIn = (column) => Math.floor(((column - 2 * pad - 1) / perPxOf(chars, metrics)) * 4) / 4;
   const beside = sizeIn((width - head) / 3);
   if (beside >= least) return { layout: 'row', size: Math.min(normal, beside), wrap: false };
+  if (metrics.rowsShareHeight) return { layout: 'row', size: Math.max(kFloorPx, beside), wrap: beside < kFloorPx };
   const above = sizeIn(width / 3);
   // Close to the least readable size, the value keeps that size (the fit
   // above is a pixel or two cautious) and may wrap. Far below it (large text
@@ -78,6 +79,10 @@ export function bindChart(table, noteCount, { copied, failed }, clipboard = navi
       pad: px('--cell-pad'),
       normal: px('--figure-normal'),
       least: px('--figure-least'),
+      // A phone on its side shares the screen's height among the rows: there
+      // the note lengths never move above their rows (that would double the
+      // chart's height); the values shrink instead.
+      rowsShareHeight: style.getPropertyValue('--chart-rows').trim() === 'share-height',
       ...advances(table),
     };
   };

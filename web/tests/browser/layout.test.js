@@ -170,9 +170,10 @@ test('the first values are fitted before the page says it is ready', async () =>
 });
 
 test('a phone on its side: the tempo box and all 27 values on the first screen, the controls beside the chart', async () => {
+  const sides = [[740, 360], [667, 375], [568, 320]];
   for (const scheme of ['light', 'dark']) {
-    for (const query of ['?bpm=120&unit=ms', '?bpm=60&unit=samples&rate=192000']) {
-      const page = await session.open(query, { width: 740, height: 360, scheme, touch: true });
+    for (const [width, height] of sides) for (const query of ['?bpm=120&unit=ms', '?bpm=60&unit=samples&rate=192000', '?bpm=1&unit=samples&rate=192000', '?bpm=0.01&unit=samples&rate=192000']) {
+      const page = await session.open(query, { width, height, scheme, touch: true });
       const places = await page.evaluate(() => {
         const box = (element) => {
           const { top, right, bottom, left } = element.getBoundingClientRect();
@@ -185,10 +186,11 @@ test('a phone on its side: the tempo box and all 27 values on the first screen, 
           values: [...document.querySelectorAll('#results td[data-note]')].map((cell) => box(cell)),
         };
       });
-      assert.ok(places.tempo.bottom <= 360 && places.tempo.top >= 0, `${query}: the tempo box is on the first screen`);
-      for (const value of places.values) assert.ok(value.bottom <= 360 && value.right <= 740, `${query}: a value below the first screen`);
+      const at = `${query} at ${width}x${height}`;
+      assert.ok(places.tempo.bottom <= height && places.tempo.top >= 0, `${at}: the tempo box is on the first screen`);
+      for (const value of places.values) assert.ok(value.bottom <= height && value.right <= width, `${at}: a value below the first screen`);
       assert.ok(places.chart.left >= places.tempo.right && places.chart.left >= places.units.right,
-        `${query}: the chart is beside the controls`);
+        `${at}: the chart is beside the controls`);
       await page.close();
     }
   }
