@@ -8,6 +8,7 @@
 #include "cli/number_argument.h"
 #include "core/note_conversion.h"
 #include "core/number_text.h"
+#include "core/refusal_texts.h"
 
 namespace notravo::table {
 namespace {
@@ -41,8 +42,8 @@ bool LooksLikeNumber(std::string_view arg) {
   return arg.size() > 1 && arg[0] == '-' && (IsDecimalDigit(arg[1]) || arg[1] == '.');
 }
 
-std::string Problem(std::string_view what, std::string_view text, const char* problem) {
-  return std::string(what) + " " + QuoteArgument(text) + " " + problem;
+std::string Problem(std::string_view what, std::string_view text, std::string_view problem) {
+  return std::string(what) + " " + QuoteArgument(text) + " " + std::string(problem);
 }
 
 }  // namespace
@@ -259,8 +260,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     const double bpm = TempoForValue(*fromMs, kNoteValueTable[*shape.note].dNotesPerBeat,
                                      Milliseconds, kDefaultSampleRate);
     if (!std::isfinite(bpm)) {
-      return fail(Problem("--from", fromText,
-                          "is too short: the tempo would be beyond the largest number"));
+      return fail(Problem("--from", fromText, kTooShortForATempo));
     }
     if (!(bpm > 0.0) || TableProblem(bpm, shape) != nullptr) {
       return fail(Problem("--from", fromText,

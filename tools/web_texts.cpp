@@ -31,6 +31,7 @@
 
 #include "controls/numeric_edit.h"
 #include "core/note_table.h"
+#include "core/refusal_texts.h"
 #include "ui/resource.h"
 #include "ui/tempo_template.h"
 #include "web/wasm/boundary.h"
@@ -225,6 +226,11 @@ std::string TextsModule() {
   line("doubleTip", Quoted(TipOf(notravo::IDC_DOUBLE)));
   line("halveTip", Quoted(TipOf(notravo::IDC_HALVE)));
   line("initialStatus", Quoted(Control(window, notravo::IDC_STATUS).pszText));
+  line("refusals", "{ tooShortForATempo: " + Quoted(notravo::kTooShortForATempo) +
+                       ", tooLongForATempo: " + Quoted(notravo::kTooLongForATempo) +
+                       ", notANumberAboveZero: " + Quoted(notravo::kNotANumberAboveZero) +
+                       ", tooHigh: " + Quoted(notravo::kTooHigh) +
+                       ", tooLow: " + Quoted(notravo::kTooLow) + " }");
 
   std::vector<int> columns, rows;
   for (const auto& box : notravo::kResultBoxes) {

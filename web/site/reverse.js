@@ -3,6 +3,7 @@
 // finds the tempo (TempoForValue, the arithmetic of notravo-table --from),
 // and the page writes it into the tempo box the way typing does.
 import { quote } from './address.js';
+import { refusals as words } from './texts.js';
 
 const kValueLabels = ['Length in ms:', 'Rate in Hz:', 'Length in samples:'];
 
@@ -35,9 +36,9 @@ export function bindReverse({ form, valueInput, valueLabel, noteSelect, message 
     }
     const shown = text === '' ? 'An empty value' : quote(text);
     const refusals = {
-      notAValue: () => `${shown} is not a number above 0: type digits, such as 375.`,
-      beyondLargest: () => `${shown} is too short: the tempo would be beyond the largest number.`,
-      belowSmallest: () => `${shown} is too long: the tempo would be below 0.01 BPM.`,
+      notAValue: () => `${shown} ${words.notANumberAboveZero}: type digits, such as 375.`,
+      beyondLargest: () => `${shown} ${words.tooShortForATempo}.`,
+      belowSmallest: () => `${shown} ${words.tooLongForATempo}.`,
     };
     message.textContent = refusals[outcome]();
     valueInput.setAttribute('aria-invalid', 'true');

@@ -2,7 +2,7 @@
 // never from what they showed before: each text is made whole from its parts
 // every time, so it is right whatever wrote the line last.
 import { quote } from './address.js';
-import { units as unitLabels } from './texts.js';
+import { refusals, units as unitLabels } from './texts.js';
 
 // How much of a refused text the status line quotes: it stays one short line.
 const kStatusQuote = 9;
@@ -25,8 +25,8 @@ export function statusText(times, { tempoText, unit, taps = 0, refusedRate = nul
   // tempo falls, rates (Hz) as it rises; in samples the rate may be the
   // cause instead.
   if (times.hasResults && !times.fits) {
-    if (unit === 2 && rateCause) return ` Status: Rate ${quote(rate, kStatusQuote)} is too high.`;
-    return ` Status: Tempo ${quote(tempoText, kStatusQuote)} is too ${unit === 1 ? 'high' : 'low'}.`;
+    if (unit === 2 && rateCause) return ` Status: Rate ${quote(rate, kStatusQuote)} ${refusals.tooHigh}.`;
+    return ` Status: Tempo ${quote(tempoText, kStatusQuote)} ${unit === 1 ? refusals.tooHigh : refusals.tooLow}.`;
   }
   const status = times.hasResults ? namedStatus(times.status, times.bpmText, tempoText) : times.status;
   if (times.hasResults && taps > 0) return `${status} from ${taps} ${taps === 1 ? 'tap' : 'taps'}`;
