@@ -1,7 +1,9 @@
 #include "follow/follow_state.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <system_error>
 
 namespace notravo::follow {
 namespace {
@@ -10,13 +12,32 @@ std::string Holding(const FollowReading& reading) {
   return reading.strBpm.empty() ? std::string() : "; holding " + reading.strBpm;
 }
 
-// The refused tempo as the master wrote it, to the last bit that tells two
-// apart ("0", "1000000000", "1e+300", "not a number").
+// The refused tempo as people write it, in the fewest figures that tell it
+// from any other double: "0", "-5", "1000000000", "1e300", "infinity", "not
+// a number". Written out where that is short, with an exponent otherwise.
 std::string RefusedText(double bpm) {
   if (std::isnan(bpm)) return "not a number";
-  char value[64];
-  std::snprintf(value, sizeof value, "%.17g", bpm);
-  return value;
+  if (std::isinf(bpm)) return bpm > 0 ? "infinity" : "minus infinity";
+  constexpr std::size_t kLongestWritten = 16;
+  char text[400];
+  const std::to_chars_result fixed =
+      std::to_chars(text, text + sizeof text, bpm, std::chars_format::fixed);
+  if (fixed.ec == std::errc() && static_cast<std::size_t>(fixed.ptr - text) <= kLongestWritten) {
+    return std::string(text, fixed.ptr);
+  }
+  const std::to_chars_result scientific =
+      std::to_chars(text, text + sizeof text, bpm, std::chars_format::scientific);
+  std::string written(text, scientific.ec == std::errc() ? scientific.ptr : text);
+  // "1e+300" as people write it: "1e300"; "1e-05", "1e-5".
+  const std::size_t e = written.find('e');
+  if (e != std::string::npos) {
+    std::string exponent = written.substr(e + 1);
+    const bool negative = !exponent.empty() && exponent[0] == '-';
+    if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) exponent.erase(0, 1);
+    exponent.erase(0, std::min(exponent.find_first_not_of('0'), exponent.size() - 1));
+    written = written.substr(0, e + 1) + (negative ? "-" : "") + exponent;
+  }
+  return written;
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ endif()
 # notravo-table against a JACK server the test starts
 # itself (label jack), a transport master, jack_midi_clock and a seeded clock
 # of the test's own. The sender links libjack directly: it is a test program.
-notravo_test(follow_tests follow/spsc_ring_test.cpp)
+notravo_test(follow_tests follow/spsc_ring_test.cpp follow/follow_words_test.cpp)
 target_link_libraries(follow_tests PRIVATE notravo_follow)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(JACK_LIBRARY REQUIRED jack)

@@ -36,7 +36,7 @@ class TransportStates(FollowTestCase):
         # Two refusals in a row are two lines; NaN from a master is a refused
         # tempo, not a master gone.
         for tempo, words in [("nan", "not a number"), ("0", "0"), ("1e9", "1000000000"),
-                             ("-5", "-5")]:
+                             ("-5", "-5"), ("inf", "infinity"), ("-inf", "minus infinity")]:
             master.say(f"tempo {tempo}")
             said = follower.err.until(lambda l: "refused" in l or "no timebase master" in l)
             self.assertEqual(said, f"notravo-table: the timebase master's tempo {words} is "
