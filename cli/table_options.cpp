@@ -66,27 +66,6 @@ const char* TableProblem(double bpm, const TableShape& shape) {
   return nullptr;
 }
 
-std::string QuoteArgument(std::string_view text) {
-  constexpr std::size_t kShown = 40;
-  std::string quoted = "'";
-  constexpr std::string_view kHex = "0123456789abcdef";
-  for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c == '\\') {
-      quoted += "\\\\";  // so that a written \x41 never reads as a byte
-    } else if (c < 0x20 || c >= 0x7f) {
-      quoted += "\\x";
-      quoted += kHex[c >> 4];
-      quoted += kHex[c & 0xf];
-    } else {
-      quoted += text[i];
-    }
-  }
-  if (text.size() > kShown) quoted += "...";
-  quoted += '\'';
-  return quoted;
-}
-
 ParsedOptions ParseOptions(std::span<const std::string_view> args) {
   ParsedOptions parsed;
   TableShape& shape = parsed.options.shape;
@@ -106,6 +85,10 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     parsed.strError = std::move(message);
     return parsed;
   };
+  // --follow is read as every program reads it.
+  const follow::FollowOption followOption = follow::ReadFollowOption(args);
+  if (!followOption.strProblem.empty()) return fail(followOption.strProblem);
+  follow = followOption.target;
   // With --tempo-of anywhere among the options, the other arguments name
   // recordings instead of giving tempos.
   for (const std::string_view arg : args) {
@@ -191,10 +174,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       shape.dSampleRate = rate.dValue;
       shape.bRateGiven = true;
     } else if (name == "--follow") {
-      follow = follow::ParseFollowTarget(*value);
-      if (!follow) {
-        return fail("--follow " + QuoteArgument(*value) + " is not jack or midi-clock[=PORT]");
-      }
+      continue;  // read above, with its value
     } else {
       const NumberArgument ms = ReadPositiveNumber(*value);
       if (ms.pszProblem) return fail(Problem("--from", *value, ms.pszProblem));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/note_table.h"
+#include "core/quoted_argument.h"
 #include "follow/follow_target.h"
 
 namespace notravo::table {
@@ -80,9 +81,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args);
 // too slow: ...").
 const char* TableProblem(double bpm, const TableShape& shape);
 
-// The argument as an error message shows it: its first 40 bytes, each byte
-// that is not printable ASCII written as \xHH and a backslash as \\, so that
-// a bad line never garbles the terminal and still says which bytes it held.
-std::string QuoteArgument(std::string_view text);
+// Arguments are quoted in messages as every program quotes them.
+using ::notravo::QuoteArgument;
 
 }  // namespace notravo::table

@@ -1,5 +1,7 @@
 #include "follow/follow_target.h"
 
+#include "core/quoted_argument.h"
+
 namespace notravo::follow {
 
 std::optional<FollowTarget> ParseFollowTarget(std::string_view text) {
@@ -10,6 +12,36 @@ std::optional<FollowTarget> ParseFollowTarget(std::string_view text) {
   if (rest.empty()) return FollowTarget{.source = FollowSource::MidiClock, .strPort = {}};
   if (rest.size() < 2 || rest[0] != '=') return std::nullopt;
   return FollowTarget{.source = FollowSource::MidiClock, .strPort = std::string(rest.substr(1))};
+}
+
+FollowOption ReadFollowOption(std::span<const std::string_view> args) {
+  constexpr std::string_view kOption = "--follow";
+  FollowOption read;
+  bool bSeen = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--") break;
+    std::optional<std::string_view> value;
+    if (arg == kOption) {
+      if (i + 1 >= args.size())
+        return {.target = std::nullopt, .strProblem = "--follow needs a value"};
+      value = args[++i];
+    } else if (arg.starts_with("--follow=")) {
+      value = arg.substr(kOption.size() + 1);
+    } else {
+      continue;
+    }
+    if (bSeen)
+      return {.target = std::nullopt, .strProblem = "--follow given twice; give one source"};
+    bSeen = true;
+    read.target = ParseFollowTarget(*value);
+    if (!read.target) {
+      return {
+          .target = std::nullopt,
+          .strProblem = "--follow " + QuoteArgument(*value) + " is not jack or midi-clock[=PORT]"};
+    }
+  }
+  return read;
 }
 
 }  // namespace notravo::follow

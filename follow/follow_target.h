@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,16 @@ struct FollowTarget {
 
 // Empty for anything but the forms above (an empty PORT included).
 std::optional<FollowTarget> ParseFollowTarget(std::string_view text);
+
+// The one reading of --follow for every program: "--follow VALUE" or
+// "--follow=VALUE" among the arguments after the program's name, up to "--".
+// No --follow: neither a target nor a problem. A value of neither form, a
+// missing value or a second --follow: the one line that says so (without the
+// program's name), the value quoted as every refusal quotes.
+struct FollowOption {
+  std::optional<FollowTarget> target;
+  std::string strProblem;
+};
+FollowOption ReadFollowOption(std::span<const std::string_view> args);
 
 }  // namespace notravo::follow

@@ -4,10 +4,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace notravo {
 namespace {
@@ -22,25 +24,9 @@ Qt::Key KeyFor(char c) {
 }  // namespace
 
 FollowArgument ReadFollowArgument(int argc, char** argv) {
-  constexpr std::string_view kOption = "--follow";
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    std::optional<std::string_view> value;
-    if (arg == kOption) {
-      if (i + 1 >= argc) return {.target = std::nullopt, .strError = "--follow needs a value"};
-      value = argv[i + 1];
-    } else if (arg.substr(0, kOption.size() + 1) == "--follow=") {
-      value = arg.substr(kOption.size() + 1);
-    }
-    if (!value) continue;
-    auto target = follow::ParseFollowTarget(*value);
-    if (!target) {
-      return {.target = std::nullopt,
-              .strError = "--follow " + std::string(*value) + " is not jack or midi-clock[=PORT]"};
-    }
-    return {.target = std::move(target), .strError = {}};
-  }
-  return {};
+  const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
+  follow::FollowOption read = follow::ReadFollowOption(args);
+  return {.target = std::move(read.target), .strError = std::move(read.strProblem)};
 }
 
 FollowedTempoFeed::FollowedTempoFeed(std::unique_ptr<follow::JackFollower> follower, QLineEdit& box)

@@ -27,7 +27,8 @@ class QLineEdit;
 namespace notravo {
 
 // The --follow argument ("--follow jack", "--follow=midi-clock=PORT"), if
-// given: a target, or the one line that says what is wrong with it.
+// given: a target, or the one line that says what is wrong with it, read as
+// notravo-table reads it (follow::ReadFollowOption).
 struct FollowArgument {
   std::optional<follow::FollowTarget> target;
   std::string strError;

@@ -322,6 +322,8 @@ class Refusals(FollowTestCase):
              "notravo-table: --unit with --follow needs --note, whose value it shows"),
             (["--follow=ardour"], {},
              "notravo-table: --follow 'ardour' is not jack or midi-clock[=PORT]"),
+            (["--follow", "jack", "--follow", "midi-clock"], {},
+             "notravo-table: --follow given twice; give one source"),
             (["--follow", "jack"], {"JACK_DEFAULT_SERVER": "notravo-test-none"},
              "notravo-table: no JACK server is running (JACK_DEFAULT_SERVER=notravo-test-none)"),
         ]

@@ -222,9 +222,16 @@ class FollowedTempoTest : public QObject {
         {{QStringLiteral("--follow=midi-clock=nowhere:out")},
          m_name.toUtf8(),
          "notravo: there is no JACK port nowhere:out\n"},
+        // Refused as notravo-table refuses it: quoted, and once.
         {{QStringLiteral("--follow"), QStringLiteral("ardour")},
          m_name.toUtf8(),
-         "notravo: --follow ardour is not jack or midi-clock[=PORT]\n"},
+         "notravo: --follow 'ardour' is not jack or midi-clock[=PORT]\n"},
+        {{QStringLiteral("--follow"), QStringLiteral("jack\x1b[2J")},
+         m_name.toUtf8(),
+         "notravo: --follow 'jack\\x1b[2J' is not jack or midi-clock[=PORT]\n"},
+        {{QStringLiteral("--follow"), QStringLiteral("jack"), QStringLiteral("--follow=ardour")},
+         m_name.toUtf8(),
+         "notravo: --follow given twice; give one source\n"},
     };
     const QTemporaryDir runtime;  // private, as Qt wants a runtime directory
     for (const Case& c : cases) {
