@@ -6,18 +6,24 @@ scripts_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 notravo_caption=$(sed -n 's/^inline constexpr const char\* kCaption = "\(.*\)";$/\1/p' \
   "$scripts_dir/../ui/tempo_template.h")
 
-# start_program BINARY: starts it, sets $program_pid and $window_id.
+# start_program BINARY [ARGUMENT...]: starts it, sets $program_pid and
+# $window_id. Its window is found by its caption; with arguments (a file
+# whose tempo the title then tells) by the program's process.
 start_program() {
-  "$1" >>"${program_log:-/dev/null}" 2>&1 &
+  "$@" >>"${program_log:-/dev/null}" 2>&1 &
   program_pid=$!
   window_id=''
   for _ in $(seq 100); do
-    window_id=$(xdotool search --onlyvisible --name "^${notravo_caption}\$" 2>/dev/null | head -n 1)
+    if [ $# -gt 1 ]; then
+      window_id=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -n 1)
+    else
+      window_id=$(xdotool search --onlyvisible --name "^${notravo_caption}\$" 2>/dev/null | head -n 1)
+    fi
     [ -n "$window_id" ] && break
     sleep 0.1
   done
   if [ -z "$window_id" ]; then
-    echo "no window titled '$notravo_caption' appeared" >&2
+    echo "no window of '$*' appeared" >&2
     kill -9 "$program_pid" 2>/dev/null
     return 1
   fi

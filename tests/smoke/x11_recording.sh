@@ -13,19 +13,6 @@ here=$(dirname "$0")
 source "$here/../../scripts/x11-lib.sh"
 source "$here/../../scripts/check-lib.sh"
 
-# start_with FILE: the program on FILE; sets $program_pid and $window_id.
-start_with() {
-  "$binary" "$1" >>"$out/program.log" 2>&1 &
-  program_pid=$!
-  window_id=''
-  for _ in $(seq 100); do
-    window_id=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -n 1)
-    [ -n "$window_id" ] && break
-    sleep 0.1
-  done
-  [ -n "$window_id" ]
-}
-
 # title_becomes TEXT: waits up to 20 s for the window's title to be TEXT.
 title_becomes() {
   for _ in $(seq 200); do
@@ -41,7 +28,8 @@ screenshot "$out/empty.png"
 close_window
 wait_program
 
-check "the window opens on the recording" start_with "$recordings/house-124.wav"
+program_log="$out/program.log"
+check "the window opens on the recording" start_program "$binary" "$recordings/house-124.wav"
 check "its title says the tempo found" title_becomes "$notravo_caption - 124.00 BPM from house-124.wav, steady"
 sleep 0.5
 screenshot "$out/house-124.png"
@@ -52,7 +40,7 @@ close_window
 wait_program
 check "closed, it ends with status 2 as ever (got $program_status)" test "$program_status" -eq 2
 
-check "the window opens on a file that is not audio" start_with "$recordings/manifest.tsv"
+check "the window opens on a file that is not audio" start_program "$binary" "$recordings/manifest.tsv"
 check "its title says why" title_becomes "$notravo_caption - manifest.tsv is not an audio file this program can read (it reads WAV, AIFF, FLAC, Ogg Vorbis, Opus and MP3)"
 screenshot "$out/not-audio.png"
 check "the results stay empty" test "$(blue_pixels "$out/not-audio.png")" -le $((empty + 50))
