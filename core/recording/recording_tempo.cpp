@@ -100,11 +100,17 @@ RecordingTempo EstimateTempo(std::span<const float> strength, std::span<const fl
   const std::vector<LevelCandidate> levels = RankLevels(full, lowAcf, onsets, bodyOnsets);
   if (levels.empty()) return answer;
   const LevelCandidate& chosen = levels.front();
-  const std::vector<double> tempos = LocalTempos(full, chosen.dBpm);
+  // In compound time (6/8, 12/8) the beat heard is a dotted quarter of three
+  // even eighths; a DAW counts quarters, two of those eighths. The beats are
+  // tracked at the level reported: a dotted quarter tracked in music that is
+  // really in two would drift, and so would its tempo times 1.5.
+  const bool compound = chosen.profile.DividesInThree() && chosen.bodyProfile.DividesInThree();
+  const double levelBpm = chosen.dBpm * (compound ? 1.5 : 1.0);
+  const std::vector<double> tempos = LocalTempos(full, levelBpm);
   const double pulseStrength = LocalPulse(full, tempos);
   if (pulseStrength < kLeastComb) return answer;
 
-  const std::vector<double> periodAt = PeriodAtFrames(full, tempos, onsets.size(), chosen.dBpm);
+  const std::vector<double> periodAt = PeriodAtFrames(full, tempos, onsets.size(), levelBpm);
   const std::vector<Beat> beats = TrackBeats(onsets, periodAt);
   const std::vector<NumberedBeat> numbered = NumberBeats(beats, periodAt, fps);
   TempoShape shape = FitTempo(numbered);
@@ -118,18 +124,6 @@ RecordingTempo EstimateTempo(std::span<const float> strength, std::span<const fl
       longest = &s;
     lowest = std::min({lowest, s.dStartBpm, s.dEndBpm});
     highest = std::max({highest, s.dStartBpm, s.dEndBpm});
-  }
-  // In compound time (6/8, 12/8) the beat heard is a dotted quarter of three
-  // even eighths; a DAW counts quarters, two of those eighths.
-  const bool compound = chosen.profile.DividesInThree() && chosen.bodyProfile.DividesInThree();
-  const double toQuarter = compound ? 1.5 : 1.0;
-  if (compound) {
-    for (TempoSection& s : shape.sections) {
-      s.dStartBpm *= toQuarter;
-      s.dEndBpm *= toQuarter;
-    }
-    lowest *= toQuarter;
-    highest *= toQuarter;
   }
   const double bpm =
       longest->IsRamp() ? (longest->dStartBpm + longest->dEndBpm) / 2.0 : longest->dStartBpm;

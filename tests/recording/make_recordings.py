@@ -226,6 +226,19 @@ def style_notes(style, bars, beats_per_bar, rng):
             drum(b0 + 1.5, SNARE, 110)
             out.append((b0, 1.4, 1, root, 105))
             out.append((b0 + 1.5, 1.4, 1, root + 7, 95))
+        elif style == "disco":
+            for q in range(4):
+                drum(b0 + q, KICK, 118)
+                drum(b0 + q + 0.5, OPEN_HAT, 85)
+                for s16 in (0, 0.25, 0.5, 0.75):
+                    drum(b0 + q + s16, SHAKER, 50)
+                out.append((b0 + q, 0.2, 1, root, 100))
+                out.append((b0 + q + 0.5, 0.2, 1, root + 12, 95))
+            drum(b0 + 1, SNARE, 110)
+            drum(b0 + 3, SNARE, 110)
+            for k in chord:
+                out.append((b0 + 1.5, 0.3, 2, k + 12, 80))
+                out.append((b0 + 3.5, 0.3, 2, k + 12, 80))
         elif style == "arpeggio":
             keys = [chord[0] - 12, chord[1] - 12, chord[2] - 12, chord[0], chord[2], chord[1], chord[0], chord[2] - 12]
             for e in range(8):
@@ -270,6 +283,7 @@ STYLE_PROGRAMS = {
     "dnb": {1: 38, 2: 89},
     "waltz": {1: 32, 2: 0, 3: 40},
     "sixeight": {1: 33, 2: 24},
+    "disco": {1: 38, 2: 50},
     "arpeggio": {0: 0},
     "strings": {0: 48, 1: 48},
     "blockchords": {0: 0},
@@ -323,6 +337,9 @@ SONGS = [
     ("strings-100", "strings", Clock(100), 12, 48000, FLUID_R3, ["reverb", "40"], "wav", 0),
     ("blockchords-66", "blockchords", Clock(66), 8, 44100, TIM_GM, [], "ogg", 0),
     ("hiphop-90", "hiphop", Clock(90), 12, 44100, FLUID_R3, [], "mp3", 0),
+    # At 96 kHz the analysis runs at 10.7 kHz, where this song's dotted-half
+    # level once won by a hair and its drifting beats gave 158.71.
+    ("disco-163-96khz-flac", "disco", Clock(163), 20, 96000, FLUID_R3, [], "flac", 0),
     ("house-126-noisy", "house", Clock(126), 16, 44100, FLUID_R3, ["noise"], "wav", 0),
     ("rock-112-human", "rock", Clock(112), 14, 44100, FLUID_R3, [], "wav", 12),
     ("funk-104-human", "funk", Clock(104), 12, 48000, TIM_GM, [], "wav", 8),
