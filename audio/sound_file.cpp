@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/recording/tempo_words.h"
+
 namespace notravo::audio {
 namespace {
 
@@ -21,18 +23,6 @@ constexpr std::size_t kMostChannels = 1024;
 struct CloseFile {
   void operator()(SNDFILE* file) const { sf_close(file); }
 };
-
-std::string Clock(double seconds) {
-  const auto whole = static_cast<long long>(seconds);
-  const long long h = whole / 3600, m = (whole / 60) % 60, s = whole % 60;
-  char text[32];
-  if (h > 0) {
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", h, m, s);
-  } else {
-    std::snprintf(text, sizeof text, "%lld:%02lld", m, s);
-  }
-  return text;
-}
 
 // Whether the file begins as one of the readable formats does. libsndfile
 // would try others, and its MP3 decoder writes notes of its own on standard
@@ -119,8 +109,8 @@ ReadOutcome ReadSoundFile(const std::string& path,
       onBlock(std::span<const float>(block.data(), static_cast<std::size_t>(got) * info.nChannels));
       read += static_cast<double>(got);
       if (read > most) {
-        outcome.strProblem =
-            "goes on beyond " + Clock(kLongestSeconds) + ", the longest recording read";
+        outcome.strProblem = "goes on beyond " + recording::ClockText(kLongestSeconds) +
+                             ", the longest recording read";
         return outcome;
       }
     }
@@ -129,12 +119,13 @@ ReadOutcome ReadSoundFile(const std::string& path,
   const int error = sf_error(file.get());
   const double seconds = read / info.dSampleRate;
   if (error != SF_ERR_NO_ERROR) {
-    outcome.strProblem = "is damaged after " + Clock(seconds) + ": " + sf_strerror(file.get());
+    outcome.strProblem =
+        "is damaged after " + recording::ClockText(seconds) + ": " + sf_strerror(file.get());
   } else if (bHeaderPromisedMore) {
-    outcome.strProblem = "is cut short after " + Clock(seconds);
+    outcome.strProblem = "is cut short after " + recording::ClockText(seconds);
   } else if (info.nFrames >= 0 && read + 1.0 < static_cast<double>(info.nFrames) * 0.99) {
-    outcome.strProblem = "is cut short after " + Clock(seconds) + " of " +
-                         Clock(static_cast<double>(info.nFrames) / info.dSampleRate);
+    outcome.strProblem = "is cut short after " + recording::ClockText(seconds) + " of " +
+                         recording::ClockText(static_cast<double>(info.nFrames) / info.dSampleRate);
   }
   return outcome;
 }

@@ -67,29 +67,10 @@ std::string ShownName(std::string_view name) {
   return shown;
 }
 
-std::string Clock(double seconds) {
-  const auto whole = static_cast<long long>(seconds);
-  char text[32];
-  if (whole >= 3600) {
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,
-                  whole % 60);
-  } else {
-    std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
-  }
-  return text;
-}
-
 // The tempo as the calculator writes it, and read back from that text, so
 // that the table is the one "notravo-table <that text>" prints.
 double AsShown(double bpm) {
   return ReadPositiveNumber(FormatTwoDecimals(bpm)).dValue;
-}
-
-std::string SectionLine(const recording::TempoSection& s) {
-  std::string line =
-      Clock(s.dStartSeconds) + "-" + Clock(s.dEndSeconds) + " " + FormatTwoDecimals(s.dStartBpm);
-  if (s.IsRamp()) line += " to " + FormatTwoDecimals(s.dEndBpm);
-  return line;
 }
 
 std::string Fixed(double value, int decimals) {
@@ -238,7 +219,7 @@ int RunTempoOfMode(const TempoOfRecordings& recordings, const TableShape& option
     out.Append(recording::AnswerText(t) + "\n");
     if (t.verdict == TempoVerdict::NoSteadyTempo) continue;
     if (t.verdict == TempoVerdict::Varying) {
-      for (const auto& s : t.sections) out.Append(SectionLine(s) + "\n");
+      for (const auto& s : t.sections) out.Append(recording::SectionText(s) + "\n");
     }
     TableShape table = options;
     if (!options.bRateGiven) table.dSampleRate = job.outcome.info.dSampleRate;

@@ -131,7 +131,8 @@ async function start() {
     const held = fresh ? shown : null;
     const title = pageTitle(held, kName);
     if (document.title !== title) document.title = title;
-    description.content = pageDescription(held, standingDescription);
+    const described = pageDescription(held, standingDescription);
+    if (description.content !== described) description.content = described;
     addressWriter.schedule();
   };
 

@@ -10,7 +10,8 @@
 //     -> { answer: { verdict, tempo, confidence, alternatives, sections, lowest,
 //                    highest, seconds } (what notravo-table --format json says),
 //          line: '128.00' | 'varying 120.00 to 150.00' | 'no steady tempo',
-//          sentence: '128.00 BPM from song.mp3, steady' (the window's words) }
+//          sentence: '128.00 BPM from song.mp3, steady' (the window's words),
+//          sections: ['0:00-0:32 120.00', ...] (each as notravo-table writes it) }
 //   estimator.dispose();
 import { instantiate, readTextBlock } from './notravo-core.js';
 
@@ -48,7 +49,7 @@ export async function loadRecordingCore(source) {
           wasm.notravo_free(area);
           const { texts } = readTextBlock(wasm.memory, block);
           wasm.notravo_free(block);
-          return { answer: JSON.parse(texts[0]), line: texts[1], sentence: texts[2] };
+          return { answer: JSON.parse(texts[0]), line: texts[1], sentence: texts[2], sections: texts.slice(3) };
         },
         dispose() {
           if (!address) return;

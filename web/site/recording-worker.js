@@ -1,7 +1,8 @@
 // Finds the tempo of a decoded recording off the page's thread. Takes one
 // message, { name, sampleRate, channels: [Float32Array, ...] } (the arrays
 // transferred), and answers with { type: 'progress', share } messages (0 to
-// 1, at most every 100 ms) then one { type: 'done', answer, line, sentence }
+// 1, at most every 100 ms) then one { type: 'done', answer, line, sentence,
+// sections } (recording-core.js)
 // or { type: 'refused', rate }, or { type: 'failed', reason } when the module
 // could not be loaded or run. The page ends the worker to cancel.
 import { loadRecordingCore } from './recording-core.js';
@@ -36,7 +37,7 @@ async function find({ name, sampleRate, channels }) {
       self.postMessage({ type: 'progress', share: (start + n) / frames });
     }
   }
-  const { answer, line, sentence } = estimator.finish(name);
+  const found = estimator.finish(name);
   estimator.dispose();
-  self.postMessage({ type: 'done', answer, line, sentence });
+  self.postMessage({ type: 'done', ...found });
 }

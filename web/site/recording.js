@@ -61,11 +61,6 @@ async function sniff(file) {
   return { whole, rate: rate >= 8000 && rate <= 384000 ? rate : 0 };
 }
 
-const clock = (seconds) => {
-  const whole = Math.floor(seconds);
-  return `${Math.floor(whole / 60)}:${String(whole % 60).padStart(2, '0')}`;
-};
-
 // `write(bpmText)` sets the tempo, as typing would.
 export function bindRecording({ details, input, progressRow, progress, cancel, line, choices }, { write }) {
   let worker = null;
@@ -79,16 +74,12 @@ export function bindRecording({ details, input, progressRow, progress, cancel, l
     if (worker) worker.terminate();
     worker = null;
   };
-  const offer = (answer) => {
+  // `sections`: each section's line as notravo-table writes it.
+  const offer = (answer, sections) => {
     choices.replaceChildren();
     if (!answer.tempo) return;
     const described = [];
-    if (answer.verdict === 'varying') {
-      const parts = answer.sections.map((s) => s.tempo === s.end_tempo
-        ? `${clock(s.start)}–${clock(s.end)} ${s.tempo}`
-        : `${clock(s.start)}–${clock(s.end)} ${s.tempo} to ${s.end_tempo}`);
-      described.push(`Sections: ${parts.join(', ')}.`);
-    }
+    if (answer.verdict === 'varying') described.push(`Sections: ${sections.join(', ')}.`);
     const list = document.createElement('p');
     list.className = 'hint';
     list.textContent = described.join(' ');
@@ -181,7 +172,7 @@ export function bindRecording({ details, input, progressRow, progress, cancel, l
       say(`${words[0].toUpperCase()}${words.slice(1)}${data.answer.tempo ? '' : '. The tempo stays'}.`);
       if (data.answer.tempo) {
         write(data.answer.tempo);
-        offer(data.answer);
+        offer(data.answer, data.sections);
       }
     };
     worker.onerror = () => {

@@ -61,17 +61,20 @@ __attribute__((export_name("notravo_recording_seconds"))) double notravo_recordi
   return recording->estimator.SecondsFed();
 }
 
-// A block of three texts: the JSON object of the answer, the answer as
-// notravo-table writes it on its line, and the sentence about the file
-// named (name, nameLength) in UTF-8.
+// A block of texts: the JSON object of the answer, the answer as
+// notravo-table writes it on its line, the sentence about the file named
+// (name, nameLength) in UTF-8, then each section's line as notravo-table
+// writes it.
 __attribute__((export_name("notravo_recording_finish"))) std::uint32_t* notravo_recording_finish(
     const Recording* recording, const char* name, std::size_t nameLength) {
   const notravo::recording::RecordingTempo tempo = recording->estimator.Finish();
   const std::string_view file =
       nameLength == 0 ? std::string_view() : std::string_view(name, nameLength);
-  const std::string texts[] = {"{" + notravo::recording::TempoJsonMembers(tempo) + "}",
-                               notravo::recording::AnswerText(tempo),
-                               notravo::recording::AnswerSentence(tempo, file)};
+  std::vector<std::string> texts = {"{" + notravo::recording::TempoJsonMembers(tempo) + "}",
+                                    notravo::recording::AnswerText(tempo),
+                                    notravo::recording::AnswerSentence(tempo, file)};
+  for (const auto& section : tempo.sections)
+    texts.push_back(notravo::recording::SectionText(section));
   return notravo::web::NewTextBlock(0, texts);
 }
 
