@@ -113,13 +113,13 @@ RecordingTempo EstimateTempo(std::span<const float> strength, std::span<const fl
   const std::vector<double> periodAt = PeriodAtFrames(full, tempos, onsets.size(), levelBpm);
   const std::vector<Beat> beats = TrackBeats(onsets, periodAt);
   const std::vector<NumberedBeat> numbered = NumberBeats(beats, periodAt, fps);
-  TempoShape shape = FitTempo(numbered);
+  const TempoShape shape = FitTempo(numbered);
   if (shape.sections.empty()) return answer;
 
   // The tempo the whole recording, or its longest section, keeps.
-  TempoSection* longest = &shape.sections.front();
+  const TempoSection* longest = &shape.sections.front();
   double lowest = longest->dStartBpm, highest = longest->dStartBpm;
-  for (TempoSection& s : shape.sections) {
+  for (const TempoSection& s : shape.sections) {
     if (s.dEndSeconds - s.dStartSeconds > longest->dEndSeconds - longest->dStartSeconds)
       longest = &s;
     lowest = std::min({lowest, s.dStartBpm, s.dEndBpm});
