@@ -87,7 +87,7 @@ async function start() {
   // The address follows once the changes pause: replacing it costs the
   // browser more than all the rest of a keystroke (its history entry is
   // rewritten), and only the last state of a burst matters.
-  const addressState = () => ({ bpm: tempoInput.value, unit: unit(), rate: rate.forAddress() });
+  const addressState = () => ({ bpm: tempoInput.value, unit: unit(), rate: rate.current() });
   const addressWriter = onceSettled(() => writeAddress(addressState()), {
     scheduled: () => keepPending(addressState()),
     settled: forgetPending,
@@ -199,7 +199,7 @@ async function start() {
       message: byId('reverse-message'),
     },
     core,
-    { current: () => ({ unit: unit(), rate: rate.settled() }), write: (text) => tempo.write(text) },
+    { current: () => ({ unit: unit(), rate: rate.current() }), write: (text) => tempo.write(text) },
   );
 
   bindDecimalComma(byId('reverse-value'));

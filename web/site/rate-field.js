@@ -2,13 +2,15 @@
 // own, written into the page by the build) and "Other…", which opens a field
 // for any other rate.
 //
-// A text in the field is used as soon as it reads as a rate as people write
-// one (rate-text.js: "44100", "44.1k", "44,1", "48 kHz"), as the tempo box's
-// text is. While it does not ("44 100", "1e400", "", "0", "500 Hz"), no rate
-// is used: the page dims values in samples and says why, as it does for a
-// tempo box that asks for a number; the rate the values were last computed
-// with is kept for the address and used by the delay-time lookup. A rate is remembered for the next visit only once committed
-// (Enter, leaving the field, choosing from the list), never half-typed.
+// A text in the field is read as people write a rate (rate-text.js: "44100",
+// "44.1k", "44,1", "48 kHz"), but used only once the visitor settles on it
+// (Enter, leaving the field): a rate typed on the way to another ("9", "96",
+// "960" on the way to 96000) is never used by the chart or the delay-time
+// lookup, put in the address or remembered. While the text reads as a rate
+// not yet used, the field says how to use it. While it reads as no rate
+// ("44 100", "1e400", "", "0", "500 Hz") the page dims values in samples and
+// says why, as it does for a tempo box that asks for a number; the values
+// stay those of the rate in use.
 import { quote } from './address.js';
 import { bindDecimalComma } from './decimal-point.js';
 import { readRate } from './rate-text.js';
@@ -20,19 +22,17 @@ const kOther = 'other';
 export function bindRateField({ select, otherBox, otherInput, message }, core, changed) {
   const listed = [...select.options].map((option) => option.value).filter((value) => value !== kOther);
   // The window computes with its default while no entry is chosen; here the
-  // page comes with an entry chosen.
+  // page comes with an entry chosen. The rate in use: the one the visitor
+  // last settled on, or the address or the last visit set.
   let rate = select.value;
   // The field's text while it is no rate, else null; and whether it is a
   // rate below 1,000 Hz.
   let refused = null;
   let below = false;
-  // The rate the visitor last settled on (or the address or the last visit
-  // set): what is remembered, and what the address keeps while the field
-  // holds no rate.
-  let settled = rate;
 
   const clearMessage = () => {
     message.textContent = '';
+    message.classList.remove('hint');
     otherInput.removeAttribute('aria-invalid');
   };
 
@@ -41,14 +41,12 @@ export function bindRateField({ select, otherBox, otherInput, message }, core, c
 
   // Enter reports the commit twice (the key, then the change): the second
   // changes nothing and says nothing.
-  const use = (text, committed) => {
+  const use = (text) => {
     clearMessage();
     const changes = text !== rate || refused !== null;
-    const settles = committed && text !== settled;
     refused = null;
     rate = text;
-    if (committed) settled = text;
-    if (changes || settles) changed({ committed: settles });
+    if (changes) changed({ committed: true });
   };
 
   // Judges the field's text; `committed` when the visitor settled on it.
@@ -58,8 +56,22 @@ export function bindRateField({ select, otherBox, otherInput, message }, core, c
     if (select.value !== kOther) return;
     const text = otherInput.value;
     const read = readRate(text, core);
+    if (read.hz && committed) {
+      use(read.hz);
+      return;
+    }
     if (read.hz) {
-      use(read.hz, committed);
+      clearMessage();
+      if (read.hz !== rate) {
+        message.textContent = `Press Enter to use ${read.hz} Hz.`;
+        message.classList.add('hint');
+      }
+      // A refusal on the way no longer holds: the values are those of the
+      // rate in use again.
+      if (refused !== null) {
+        refused = null;
+        changed({ committed: false });
+      }
       return;
     }
     otherInput.setAttribute('aria-invalid', 'true');
@@ -82,7 +94,7 @@ export function bindRateField({ select, otherBox, otherInput, message }, core, c
       return;
     }
     otherBox.hidden = true;
-    use(select.value, true);
+    use(select.value);
   });
   otherInput.addEventListener('input', () => judge(false));
   // Leaving the field after a change, or Enter (which the browser reports as
@@ -93,19 +105,13 @@ export function bindRateField({ select, otherBox, otherInput, message }, core, c
   });
 
   return {
-    // The rate the values are computed with (the last usable one).
+    // The rate in use: what the values, the delay-time lookup and the
+    // address are computed with.
     current: () => rate,
-    // The rate the visitor last settled on: what a lookup from a delay time
-    // uses, so a rate typed on the way to another is never used for it.
-    settled: () => settled,
     // The field's text while it reads as no rate, else null.
     refused: () => refused,
     // Whether that text is a rate below 1,000 Hz.
     refusedBelow: () => refused !== null && below,
-    // The rate for the address: the one in use, or while the field holds no
-    // rate the one last settled on, so that a reload never opens on a
-    // half-typed rate.
-    forAddress: () => (refused === null ? rate : settled),
     // Sets the rate from outside (the address, the remembered one); false
     // when `text` is no rate.
     set(asked) {
@@ -119,8 +125,12 @@ export function bindRateField({ select, otherBox, otherInput, message }, core, c
         otherBox.hidden = false;
         otherInput.value = text;
       }
-      settled = text;
-      use(text, false);
+      // Not a choice of the visitor's: the caller decides what is remembered.
+      clearMessage();
+      const changes = text !== rate || refused !== null;
+      refused = null;
+      rate = text;
+      if (changes) changed({ committed: false });
       return true;
     },
   };

@@ -293,6 +293,7 @@ test('every control reached and used with the keyboard alone; the chart is one s
   await page.keyboard.press('End');
   for (let i = 0; i < 6; ++i) await page.keyboard.press('Backspace');
   await page.keyboard.type('32000');
+  await page.keyboard.press('Enter');
   assert.equal((await readPage(page)).results[6], '16000.00');
   await page.close();
 });

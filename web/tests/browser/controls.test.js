@@ -154,6 +154,7 @@ test('another rate is read as people write one; a text that is no rate is not us
   };
   let shown = await enter('44100');
   await page.keyboard.press('Enter');
+  shown = await readPage(page);
   assert.equal(shown.rateMessage, '');
   assert.equal(shown.results[kQuarter], '22050.00');
   assert.equal(shown.stale, false);
@@ -187,9 +188,7 @@ test('another rate is read as people write one; a text that is no rate is not us
   assert.equal(shown.stale, true);
   // Texts that do not read as a rate, typed key by key or pasted: no rate is
   // used, the values dim, the status and the field say why, and the address
-  // keeps the rate last settled on. (Typed, a text is used while it reads as
-  // a rate on the way, as the tempo box's is: the dimmed values are those of
-  // that rate, which the caption names.)
+  // keeps the rate last settled on.
   const refusals = [
     // text, how, the status line
     ['1e400', 'type', ' Status: Rate “1e400” is not a sample rate. Please enter a rate above 0.'],
@@ -215,12 +214,19 @@ test('another rate is read as people write one; a text that is no rate is not us
   assert.equal(shown.stale, false);
   assert.equal(shown.status, ' Status: Beat lengths in ms @ 120.00 BPM');
   await page.click('aria/samples');
-  // A good rate clears the refusal; a comma is a point.
+  // A good rate clears the refusal; a comma is a point. Typed, it is used
+  // only once settled on: the values stay those of the rate in use, and the
+  // field says how to use it.
   shown = await enter('88200,5');
   assert.equal(shown.otherRate, '88200.5');
-  assert.equal(shown.rateMessage, '');
+  assert.equal(shown.rateMessage, 'Press Enter to use 88200.5 Hz.');
   assert.equal(shown.stale, false);
+  assert.equal(shown.results[kQuarter], '22050.00');
+  await page.keyboard.press('Enter');
+  shown = await readPage(page);
+  assert.equal(shown.rateMessage, '');
   assert.equal(shown.results[kQuarter], '44100.25');
+  assert.match(await settledAddress(page), /rate=88200\.5(&|$)/);
   // A pasted 100,000-character rate is quoted to 40 characters.
   shown = await enter('4'.repeat(50000) + 'x'.repeat(50000), 'paste');
   assert.match(shown.rateMessage, /^“4{40}…” is not a sample rate/);
@@ -235,6 +241,41 @@ test('another rate is read as people write one; a text that is no rate is not us
   await page.close();
 });
 
+// A rate typed key by key passes through others ("9", "96", "960" on the way
+// to 9600), each of which reads as a rate: none is used before Enter or
+// leaving the field, by the chart, the delay-time lookup or the address.
+test('a rate on the way to another is never used', async () => {
+  const page = await session.open('?bpm=120&unit=samples&rate=48000');
+  await page.click('summary');
+  await page.select('#rate', 'other');
+  await page.click('#other-rate', { clickCount: 3 });
+  await page.keyboard.press('Backspace');
+  for (const key of '9600') {
+    await page.keyboard.type(key);
+    const shown = await readPage(page);
+    assert.equal(shown.results[kQuarter], '24000.00', shown.otherRate);
+    assert.match(shown.caption, /^In samples at 48000 for /, shown.otherRate);
+    assert.equal(shown.stale, false, shown.otherRate);
+  }
+  assert.match(await settledAddress(page), /rate=48000(&|$)/);
+  assert.equal(await page.$eval('#reverse-value-label', (label) => label.textContent), 'Length in samples at 48000:');
+  // Leaving the field settles on 9600: the values, the address and the
+  // delay-time lookup (a quarter note of 66150 samples: 8.71 BPM at 9600 Hz,
+  // 43.54 at 48 kHz) use it from then on.
+  await page.click('#reverse-value');
+  const shown = await readPage(page);
+  assert.match(shown.caption, /^In samples at 9600 for /);
+  assert.equal(shown.results[kQuarter], '4800.00');
+  assert.match(await settledAddress(page), /rate=9600(&|$)/);
+  assert.equal(await page.$eval('#reverse-value-label', (label) => label.textContent), 'Length in samples at 9600:');
+  await page.keyboard.type('66150');
+  await page.select('#reverse-note', '6');
+  await page.keyboard.press('Enter');
+  assert.equal((await readPage(page)).bpm, '8.71');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test('the address holds the state: a reload and a shared link show the same table', async () => {
   const page = await session.open();
   await page.keyboard.type('137.5');
@@ -242,6 +283,7 @@ test('the address holds the state: a reload and a shared link show the same tabl
   await page.select('#rate', 'other');
   await page.click('#other-rate', { clickCount: 3 });
   await page.keyboard.type('44100.5');
+  await page.keyboard.press('Enter');
   const before = await readPage(page);
   const address = await settledAddress(page);
   assert.equal(address, '?bpm=137.5&unit=samples&rate=44100.5');
@@ -463,6 +505,7 @@ test('values that do not fit a number are refused in one short line that names t
       await page.select('#rate', 'other');
       await page.click('#other-rate', { clickCount: 3 });
       await page.keyboard.type(otherRate);
+      await page.keyboard.press('Enter');
     }
     const shown = await readPage(page);
     assert.equal(shown.status, words, query);

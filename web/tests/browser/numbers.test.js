@@ -44,6 +44,7 @@ async function chooseRate(rate) {
   await page.select('#rate', 'other');
   await page.click('#other-rate', { clickCount: 3 });
   await page.keyboard.type(rate);
+  await page.keyboard.press('Enter');
 }
 
 // Plain numbers are typed key by key; a text whose beginning alone is no
