@@ -16,7 +16,18 @@ namespace {
 // The analysis rate aimed at: low enough that a 256-point frame is ~23 ms,
 // high enough to keep a hi-hat's and a snare's energy below its Nyquist.
 constexpr double kAnalysisRate = 11025.0;
-constexpr float kCompression = 100.0f;
+// The compression's knee, below the recording's loudest bin: a bin this far
+// below it counts little, one well above it counts by its logarithm alone,
+// so that the same music at any level gives the same onsets. (A fixed knee
+// made music 40 dB down all knee and no onsets.)
+constexpr float kKneeBelowLoudest = 1000.0f;
+// The loudest bin is followed at once when it rises and let fall by
+// kReferenceFall a frame (about 1.5 dB a second at 172 frames a second), so
+// a quiet passage long after a loud one counts in full again.
+constexpr float kReferenceFall = 0.999f;
+// ... but never below the loudest bin of a tone some 80 dB below full scale:
+// what is quieter still (dither, a noise floor) is not made louder.
+constexpr float kLeastReference = 0.0064f;
 
 }  // namespace
 
@@ -25,10 +36,16 @@ struct OnsetEnvelope::Spectrum {
   std::vector<float> window;
   std::vector<float> frame;
   std::vector<std::complex<float>> bins;
+  std::vector<float> magnitude;     // of this frame
   std::vector<float> logMagnitude;  // of the frame before
+  float fReference = kLeastReference;  // the loudest bin of late
   bool bHavePrevious = false;
 
-  Spectrum() : window(kFrameSize), frame(kFrameSize), logMagnitude(kFrameSize / 2 + 1, 0.0f) {
+  Spectrum()
+      : window(kFrameSize),
+        frame(kFrameSize),
+        magnitude(kFrameSize / 2 + 1, 0.0f),
+        logMagnitude(kFrameSize / 2 + 1, 0.0f) {
     fft.SetFlag(Eigen::FFT<float>::HalfSpectrum);
     for (std::size_t i = 0; i < kFrameSize; ++i) {
       const double phase =
@@ -103,9 +120,15 @@ void OnsetEnvelope::AnalyseFrame() {
   float flux = 0.0f;
   float low = 0.0f;
   float body = 0.0f;
+  float loudest = 0.0f;
   for (std::size_t k = 1; k < kFrameSize / 2; ++k) {
-    const float magnitude = std::sqrt(std::norm(s.bins[k]));
-    const float level = FastLog2(1.0f + kCompression * std::min(magnitude, 1e6f));
+    s.magnitude[k] = std::min(std::sqrt(std::norm(s.bins[k])), 1e6f);
+    loudest = std::max(loudest, s.magnitude[k]);
+  }
+  s.fReference = std::max({loudest, s.fReference * kReferenceFall, kLeastReference});
+  const float compression = kKneeBelowLoudest / s.fReference;
+  for (std::size_t k = 1; k < kFrameSize / 2; ++k) {
+    const float level = FastLog2(1.0f + compression * s.magnitude[k]);
     const float rise = level - s.logMagnitude[k];
     s.logMagnitude[k] = level;
     if (rise > 0.0f) {

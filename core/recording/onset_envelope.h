@@ -5,7 +5,10 @@
 // analysis rate of 8 to 16 kHz (a triangle filter: two box sums of the factor's
 // length), cut into Hann-windowed frames of kFrameSize with a hop of kHop
 // analysis samples (about 23 ms and 6 ms at 11 kHz), and each frame's
-// magnitude spectrum compressed by log2(1 + 100 |X|). The onset strength of a
+// magnitude spectrum compressed by log2(1 + 1000 |X| / R), where R follows
+// the loudest bin of late: the same music at any level gives the same onsets
+// (after the adaptive normalisation of Stowell and Plumbley, over the whole
+// spectrum instead of each bin). The onset strength of a
 // frame is the rise of that log spectrum against the frame before, summed
 // over the bins where it rose (the half-wave rectified spectral flux); sums
 // over the bins below kLowBandHz (kick drum, bass) and kBodyBandHz (all but

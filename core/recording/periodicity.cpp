@@ -16,9 +16,10 @@ constexpr double kMeanSeconds = 0.5;
 // (a held tone, silence: only the flux of rounding).
 constexpr float kSoundingLevel = 0.05f;
 // ... and a window whose strongest onset is below this has none a person
-// hears as one (a held tone's flux stays below 2; a drum hit's is over 50,
-// a note at -60 dB still rises by some 3 octaves over its bins).
-constexpr float kLeastOnsetPeak = 6.0f;
+// hears as one: a held tone's flux stays below 2, three sines beating inside
+// each frame reach 8 (a pattern that repeats, but where nothing begins),
+// legato strings' soft entries 18 and a drum hit over 50, at any level.
+constexpr float kLeastOnsetPeak = 12.0f;
 
 std::size_t NextPowerOfTwo(std::size_t n) {
   std::size_t p = 1;
@@ -73,7 +74,7 @@ double WindowedAcf::WindowCentreSeconds(std::size_t window) const {
          dFramesPerSecond;
 }
 
-WindowedAcf Autocorrelate(std::span<const float> x, double fps) {
+WindowedAcf Autocorrelate(std::span<const float> x, double fps, const WindowedAcf* soundingAs) {
   WindowedAcf out;
   out.dFramesPerSecond = fps;
   out.nWindowFrames = static_cast<std::size_t>(WindowedAcf::kWindowSeconds * fps);
@@ -98,7 +99,12 @@ WindowedAcf Autocorrelate(std::span<const float> x, double fps) {
     double mean = 0.0;
     for (float v : w) mean += v;
     mean /= static_cast<double>(windowFrames);
-    if (mean < kSoundingLevel || *std::max_element(w.begin(), w.end()) < kLeastOnsetPeak) {
+    const std::size_t index = out.windows.size();
+    const bool silent =
+        soundingAs != nullptr
+            ? index >= soundingAs->windows.size() || soundingAs->windows[index].empty()
+            : mean < kSoundingLevel || *std::max_element(w.begin(), w.end()) < kLeastOnsetPeak;
+    if (silent) {
       out.windows.emplace_back();
       if (start + windowFrames == x.size()) break;
       continue;

@@ -32,7 +32,11 @@ struct WindowedAcf {
   double WindowCentreSeconds(std::size_t window) const;
 };
 
-WindowedAcf Autocorrelate(std::span<const float> detrended, double framesPerSecond);
+// With `soundingAs`, the windows that sound are those that sound there: a
+// band's envelope (the low band's, whose onsets are weaker) speaks for the
+// same stretches of the recording as the full band's.
+WindowedAcf Autocorrelate(std::span<const float> detrended, double framesPerSecond,
+                          const WindowedAcf* soundingAs = nullptr);
 
 // The comb score of a tempo against one autocorrelation: the mean of the
 // autocorrelation at the beat's first four multiples that it holds.

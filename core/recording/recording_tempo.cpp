@@ -96,7 +96,7 @@ RecordingTempo EstimateTempo(std::span<const float> strength, std::span<const fl
   const std::vector<float> lowOnsets = Detrended(low, fps);
   const std::vector<float> bodyOnsets = Detrended(body, fps);
   const WindowedAcf full = Autocorrelate(onsets, fps);
-  const WindowedAcf lowAcf = Autocorrelate(lowOnsets, fps);
+  const WindowedAcf lowAcf = Autocorrelate(lowOnsets, fps, &full);
   const std::vector<LevelCandidate> levels = RankLevels(full, lowAcf, onsets, bodyOnsets);
   if (levels.empty()) return answer;
   const LevelCandidate& chosen = levels.front();

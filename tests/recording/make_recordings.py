@@ -429,6 +429,11 @@ def render_pulseless(name, out_dir):
         raw = os.path.join(work, "one-hit.raw.wav")
         run(["fluidsynth", "-ni", "-q", "-F", raw, "-T", "wav", "-r", "44100", FLUID_R3, mid])
         run(["sox", raw, dst, "pad", "0", "8"])
+    elif name == "tremolo-chord":
+        # Three sines beating inside each frame, slowly swelling: the flux of
+        # the beating repeats, but nothing in it begins.
+        run(["sox", "-n", "-r", "44100", "-c", "1", dst, "synth", "20", "sine", "220", "sine", "277",
+             "sine", "330", "remix", "-", "tremolo", "0.37", "40"])
     elif name == "random-hits":
         rng = random.Random(20270103)
         notes, t = [], 0.5
@@ -441,7 +446,7 @@ def render_pulseless(name, out_dir):
     return dst
 
 
-PULSELESS = ["silence", "white-noise", "sine-440", "speech", "one-hit", "random-hits"]
+PULSELESS = ["silence", "white-noise", "sine-440", "tremolo-chord", "speech", "one-hit", "random-hits"]
 
 
 def main():

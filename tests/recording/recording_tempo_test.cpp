@@ -59,7 +59,9 @@ struct Read {
   RecordingTempo tempo;
 };
 
-Read Estimate(const std::string& path, std::size_t blockFrames = 0) {
+// The file's samples times `gain`, fed in the blocks read or, with
+// blockFrames, in blocks of that many frames and one sample more.
+Read Estimate(const std::string& path, std::size_t blockFrames = 0, float gain = 1.0f) {
   Read r;
   std::optional<TempoEstimator> estimator;
   std::size_t channels = 1;
@@ -70,7 +72,14 @@ Read Estimate(const std::string& path, std::size_t blockFrames = 0) {
         channels = info.nChannels;
         return std::string();
       },
-      [&](std::span<const float> block) {
+      [&](std::span<const float> read) {
+        std::vector<float> scaled;
+        std::span<const float> block = read;
+        if (gain != 1.0f) {
+          scaled.assign(read.begin(), read.end());
+          for (float& v : scaled) v *= gain;
+          block = scaled;
+        }
         if (blockFrames == 0) return estimator->Feed(block);
         // Blocks of another size, ending anywhere within a frame.
         const std::size_t step = blockFrames * channels + 1;
@@ -190,6 +199,31 @@ TEST_F(Recordings, BlockSizesDoNotChangeTheAnswer) {
       const RecordingTempo t = Estimate(Folder() + "/" + file, frames).tempo;
       EXPECT_EQ(t.dBpm, whole.dBpm) << file << " in blocks of " << frames;
       EXPECT_EQ(t.sections.size(), whole.sections.size()) << file;
+    }
+  }
+}
+
+// The same music played quieter: the same verdict and sections, and the
+// same tempo to the hundredth (legato strings, whose beats scatter, within
+// 0.1). With a fixed compression, music 40 dB down had no onsets strong
+// enough to count and got no tempo.
+TEST_F(Recordings, LevelDoesNotChangeTheAnswer) {
+  struct Case {
+    const char* file;
+    double tolerance;
+  };
+  for (const Case& c : {Case{"rock-100.wav", 0.005}, Case{"rock-96-then-72.wav", 0.005},
+                        Case{"strings-100.wav", 0.1}}) {
+    const RecordingTempo& loud = Answers().at(c.file).tempo;
+    for (const float gain : {0.1f, 0.01f, 0.001f}) {
+      SCOPED_TRACE(std::string(c.file) + " at gain " + std::to_string(gain));
+      const RecordingTempo t = Estimate(Folder() + "/" + c.file, 0, gain).tempo;
+      EXPECT_EQ(t.verdict, loud.verdict);
+      EXPECT_NEAR(t.dBpm, loud.dBpm, c.tolerance);
+      ASSERT_EQ(t.sections.size(), loud.sections.size());
+      for (std::size_t i = 0; i < t.sections.size(); ++i) {
+        EXPECT_NEAR(t.sections[i].dStartBpm, loud.sections[i].dStartBpm, c.tolerance);
+      }
     }
   }
 }
