@@ -88,6 +88,59 @@ RecordingTempo TempoEstimator::Finish() const {
                        m_envelope->SecondsFed());
 }
 
+namespace {
+
+// The beats at one metrical level, and the tempo they keep; nothing where
+// they keep none.
+struct Tracked {
+  std::vector<double> tempos;  // each window's local tempo
+  double dPulseStrength = 0.0;
+  std::vector<Beat> beats;
+  std::vector<NumberedBeat> numbered;
+  TempoShape shape;
+  double dBpm = 0.0;
+  double dLowestBpm = 0.0;
+  double dHighestBpm = 0.0;
+};
+
+// Why the beats at a level give no tempo, if they do not.
+enum class TrackOutcome { Kept, NoPulse, Scattered };
+
+TrackOutcome TrackLevel(const WindowedAcf& full, std::span<const float> onsets, double fps,
+                        double levelBpm, Tracked& t) {
+  t.tempos = LocalTempos(full, levelBpm);
+  t.dPulseStrength = LocalPulse(full, t.tempos);
+  if (t.dPulseStrength < kLeastComb) return TrackOutcome::NoPulse;
+
+  const std::vector<double> periodAt = PeriodAtFrames(full, t.tempos, onsets.size(), levelBpm);
+  t.beats = TrackBeats(onsets, periodAt);
+  t.numbered = NumberBeats(t.beats, periodAt, fps);
+  t.shape = FitTempo(t.numbered);
+  if (t.shape.sections.empty()) return TrackOutcome::Scattered;
+
+  // The tempo the whole recording, or its longest section, keeps.
+  const TempoSection* longest = &t.shape.sections.front();
+  t.dLowestBpm = longest->dStartBpm;
+  t.dHighestBpm = longest->dStartBpm;
+  for (const TempoSection& s : t.shape.sections) {
+    if (s.dEndSeconds - s.dStartSeconds > longest->dEndSeconds - longest->dStartSeconds)
+      longest = &s;
+    t.dLowestBpm = std::min({t.dLowestBpm, s.dStartBpm, s.dEndBpm});
+    t.dHighestBpm = std::max({t.dHighestBpm, s.dStartBpm, s.dEndBpm});
+  }
+  t.dBpm = longest->IsRamp() ? (longest->dStartBpm + longest->dEndBpm) / 2.0 : longest->dStartBpm;
+  const double period = 60.0 / t.dBpm;
+  const double beatCount =
+      t.numbered.empty() ? 0.0 : t.numbered.back().dNumber - t.numbered.front().dNumber;
+  if (!(t.dBpm >= kSlowestBpm && t.dBpm <= kFastestBpm)) return TrackOutcome::NoPulse;
+  if (t.shape.dSpreadSeconds > kMostScatter * period) return TrackOutcome::Scattered;
+  if (beatCount / static_cast<double>(t.shape.sections.size()) < kShortestMeanSectionBeats)
+    return TrackOutcome::Scattered;
+  return TrackOutcome::Kept;
+}
+
+}  // namespace
+
 RecordingTempo EstimateTempo(std::span<const float> strength, std::span<const float> low,
                              std::span<const float> body, double fps, double seconds) {
   RecordingTempo answer;
@@ -99,41 +152,41 @@ RecordingTempo EstimateTempo(std::span<const float> strength, std::span<const fl
   const WindowedAcf lowAcf = Autocorrelate(lowOnsets, fps, &full);
   const std::vector<LevelCandidate> levels = RankLevels(full, lowAcf, onsets, bodyOnsets);
   if (levels.empty()) return answer;
-  const LevelCandidate& chosen = levels.front();
-  // In compound time (6/8, 12/8) the beat heard is a dotted quarter of three
-  // even eighths; a DAW counts quarters, two of those eighths. The beats are
-  // tracked at the level reported: a dotted quarter tracked in music that is
-  // really in two would drift, and so would its tempo times 1.5.
-  const bool compound = chosen.profile.DividesInThree() && chosen.bodyProfile.DividesInThree();
-  const double levelBpm = chosen.dBpm * (compound ? 1.5 : 1.0);
-  const std::vector<double> tempos = LocalTempos(full, levelBpm);
-  const double pulseStrength = LocalPulse(full, tempos);
-  if (pulseStrength < kLeastComb) return answer;
-
-  const std::vector<double> periodAt = PeriodAtFrames(full, tempos, onsets.size(), levelBpm);
-  const std::vector<Beat> beats = TrackBeats(onsets, periodAt);
-  const std::vector<NumberedBeat> numbered = NumberBeats(beats, periodAt, fps);
-  const TempoShape shape = FitTempo(numbered);
-  if (shape.sections.empty()) return answer;
-
-  // The tempo the whole recording, or its longest section, keeps.
-  const TempoSection* longest = &shape.sections.front();
-  double lowest = longest->dStartBpm, highest = longest->dStartBpm;
-  for (const TempoSection& s : shape.sections) {
-    if (s.dEndSeconds - s.dStartSeconds > longest->dEndSeconds - longest->dStartSeconds)
-      longest = &s;
-    lowest = std::min({lowest, s.dStartBpm, s.dEndBpm});
-    highest = std::max({highest, s.dStartBpm, s.dEndBpm});
+  // The level chosen, and failing it the next that scores at least half as
+  // well and whose beats stand out over what lies between them: where the
+  // chosen level's beats scatter (its beats fall on a syncopated pattern,
+  // not a pulse), a level whose beats keep time is the tempo heard.
+  const LevelCandidate* chosen = nullptr;
+  Tracked tracked;
+  for (const LevelCandidate& level : levels) {
+    const bool first = &level == &levels.front();
+    if (!first && (level.dScore < 0.5 * levels.front().dScore || level.profile.Contrast() < 2.0 ||
+                   level.bodyProfile.Contrast() < 2.0))
+      continue;
+    // In compound time (6/8, 12/8) the beat heard is a dotted quarter of
+    // three even eighths; a DAW counts quarters, two of those eighths. The
+    // beats are tracked at the level reported: a dotted quarter tracked in
+    // music that is really in two would drift, and so would its tempo times
+    // 1.5.
+    const bool compound = level.profile.DividesInThree() && level.bodyProfile.DividesInThree();
+    const TrackOutcome outcome =
+        TrackLevel(full, onsets, fps, level.dBpm * (compound ? 1.5 : 1.0), tracked);
+    if (outcome == TrackOutcome::Kept) {
+      chosen = &level;
+      break;
+    }
+    // No pulse at the best level is no pulse at all.
+    if (first && outcome == TrackOutcome::NoPulse) return answer;
   }
-  const double bpm =
-      longest->IsRamp() ? (longest->dStartBpm + longest->dEndBpm) / 2.0 : longest->dStartBpm;
+  if (chosen == nullptr) return answer;
+  const TempoShape& shape = tracked.shape;
+  const double bpm = tracked.dBpm;
   const double period = 60.0 / bpm;
-  const double beatCount =
-      numbered.empty() ? 0.0 : numbered.back().dNumber - numbered.front().dNumber;
-  if (!(bpm >= kSlowestBpm && bpm <= kFastestBpm)) return answer;
-  if (shape.dSpreadSeconds > kMostScatter * period) return answer;
-  if (beatCount / static_cast<double>(shape.sections.size()) < kShortestMeanSectionBeats)
-    return answer;
+  const double pulseStrength = tracked.dPulseStrength;
+  const std::vector<Beat>& beats = tracked.beats;
+  const std::vector<NumberedBeat>& numbered = tracked.numbered;
+  const double lowest = tracked.dLowestBpm;
+  const double highest = tracked.dHighestBpm;
 
   answer.verdict = shape.sections.size() == 1 && !shape.sections.front().IsRamp()
                        ? TempoVerdict::Steady
@@ -155,7 +208,11 @@ RecordingTempo EstimateTempo(std::span<const float> strength, std::span<const fl
       beats.empty()
           ? 0.0
           : std::min(1.0, static_cast<double>(numbered.size()) / static_cast<double>(beats.size()));
-  const double margin = levels.size() > 1 ? 1.0 - levels[1].dScore / chosen.dScore : 1.0;
+  double runnerUp = 0.0;
+  for (const LevelCandidate& level : levels) {
+    if (&level != chosen) runnerUp = std::max(runnerUp, level.dScore);
+  }
+  const double margin = chosen->dScore > 0.0 ? 1.0 - runnerUp / chosen->dScore : 0.0;
   answer.dConfidence = std::clamp(
       0.35 * pulse + 0.25 * tightness + 0.15 * coverage + 0.25 * std::clamp(margin * 2.0, 0.0, 1.0),
       0.0, 1.0);
@@ -168,7 +225,7 @@ RecordingTempo EstimateTempo(std::span<const float> strength, std::span<const fl
     if (relative < kSlowestBpm || relative > kFastestBpm) continue;
     const LevelCandidate c = ScoreLevel(full, lowAcf, onsets, bodyOnsets, relative, r.ratio);
     const double likelihood =
-        chosen.dScore > 0.0 ? std::clamp(c.dScore / chosen.dScore, 0.0, 1.0) : 0.0;
+        chosen->dScore > 0.0 ? std::clamp(c.dScore / chosen->dScore, 0.0, 1.0) : 0.0;
     const bool always =
         r.relation == MetricalRelation::Half || r.relation == MetricalRelation::Double;
     if (!always && likelihood < 0.2) continue;

@@ -204,6 +204,27 @@ TempoShape FitTempo(std::span<const NumberedBeat> beats) {
     }
     merged.push_back(r);
   }
+  // A short line between two of one tempo, and near it, is beats the
+  // tracker placed badly for a few bars (a fill, a break), not a section of
+  // its own: a tempo change and back again holds longer and moves further.
+  for (std::size_t i = 1; i + 1 < merged.size();) {
+    const Run& before = merged[i - 1];
+    const Run& excursion = merged[i];
+    const Run& after = merged[i + 1];
+    const std::size_t held = (excursion.b - excursion.a) * stride;
+    if (held < kShortestExcursionBeats && std::abs(after.bpm / before.bpm - 1.0) < 0.015 &&
+        std::abs(excursion.bpm / before.bpm - 1.0) < 0.04) {
+      Run whole = before;
+      whole.end = after.end;
+      whole.b = after.b;
+      whole.bpm = FitBpm({thinned.data() + whole.a, whole.b - whole.a});
+      merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(i - 1),
+                   merged.begin() + static_cast<std::ptrdiff_t>(i + 2));
+      merged.insert(merged.begin() + static_cast<std::ptrdiff_t>(i - 1), whole);
+      continue;
+    }
+    ++i;
+  }
   // Three or more lines in a row whose tempos move one way in small steps
   // are a ramp, said from its first tempo to its last.
   for (std::size_t i = 0; i < merged.size();) {

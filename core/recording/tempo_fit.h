@@ -35,6 +35,9 @@ struct TempoShape {
 inline constexpr std::size_t kMinBeats = 8;
 // A section, and each line a ramp is drawn with, holds at least this many.
 inline constexpr std::size_t kMinSectionBeats = 16;
+// A line shorter than this between two lines of one tempo, and within 4 %
+// of it, is part of that tempo.
+inline constexpr std::size_t kShortestExcursionBeats = 32;
 TempoShape FitTempo(std::span<const NumberedBeat> beats);
 
 // The tempo of a run of numbered beats (seconds per number turned to BPM),

@@ -115,7 +115,20 @@ def style_notes(style, bars, beats_per_bar, rng):
         b0 = bar * beats_per_bar
         chord = prog[bar % len(prog)]
         root = chord[0] - 24
-        if style == "house":
+        if style == "bossa":
+            # Bossa nova: the clave-like rim and the bass on 1 and the "and"
+            # of 2, the guitar's chords off the beat; no backbeat at all.
+            for e in range(8):
+                drum(b0 + e * 0.5, HAT, 60)
+            for beat in (0, 1.5, 2, 3.5):
+                drum(b0 + beat, KICK, 95)
+                out.append((b0 + beat, 0.4, 1, root + (7 if beat in (1.5, 3.5) else 0), 95))
+            for beat in (0, 0.75, 1.5, 2.5, 3.25):
+                drum(b0 + beat, RIM, 90)
+            for beat in (0.5, 1.5, 2.75, 3.5):
+                for key in chord:
+                    out.append((b0 + beat, 0.35, 2, key, 70))
+        elif style == "house":
             for q in range(4):
                 drum(b0 + q, KICK, 118)
                 drum(b0 + q + 0.5, OPEN_HAT, 80)
@@ -273,6 +286,7 @@ def style_notes(style, bars, beats_per_bar, rng):
 
 STYLE_PROGRAMS = {
     "house": {1: 38, 2: 4},
+    "bossa": {1: 32, 2: 24},
     "rock": {1: 33, 2: 30, 3: 81},
     "ballad": {1: 33, 2: 0, 3: 73},
     "punk": {1: 34, 2: 30, 3: 29},
@@ -340,6 +354,10 @@ SONGS = [
     # At 96 kHz the analysis runs at 10.7 kHz, where this song's dotted-half
     # level once won by a hair and its drifting beats gave 158.71.
     ("disco-163-96khz-flac", "disco", Clock(163), 20, 96000, FLUID_R3, [], "flac", 0),
+    # Bossa nova, whose slower level's beats fall on a syncopated pattern
+    # and scatter: the level twice as fast keeps time (it had no tempo).
+    ("bossa-138-reverb", "bossa", Clock(138), 18, 48000, FLUID_R3, ["reverb", "60"], "wav", 0),
+    ("bossa-126-reverb", "bossa", Clock(126), 16, 44100, FLUID_R3, ["reverb", "50"], "wav", 0),
     ("house-126-noisy", "house", Clock(126), 16, 44100, FLUID_R3, ["noise"], "wav", 0),
     ("rock-112-human", "rock", Clock(112), 14, 44100, FLUID_R3, [], "wav", 12),
     ("funk-104-human", "funk", Clock(104), 12, 48000, TIM_GM, [], "wav", 8),

@@ -1,0 +1,71 @@
+// The sections the beats need: numbered beats made here, at known tempos.
+#include "core/recording/tempo_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace notravo::recording {
+namespace {
+
+struct Stretch {
+  double bpm;
+  int beats;
+  // The beats after this stretch fall where they would have without it: the
+  // music kept its time, and only the tracked beats strayed.
+  bool strayed = false;
+};
+
+// Beats one after another at each stretch's tempo, each a little off the
+// grid (a fixed pattern of a few milliseconds, as tracked beats are).
+std::vector<NumberedBeat> Beats(std::initializer_list<Stretch> stretches) {
+  std::vector<NumberedBeat> out;
+  double at = 0.5;
+  double number = 0.0;
+  double kept = 0.0;  // the tempo of the last stretch that did not stray
+  for (const Stretch& s : stretches) {
+    const double from = at;
+    for (int i = 0; i < s.beats; ++i) {
+      const double wobble = 0.003 * std::sin(number * 2.1);
+      out.push_back({.dSeconds = at + wobble, .dNumber = number});
+      at += 60.0 / s.bpm;
+      number += 1.0;
+    }
+    if (s.strayed) {
+      at = from + s.beats * 60.0 / kept;
+    } else {
+      kept = s.bpm;
+    }
+  }
+  return out;
+}
+
+TEST(FitTempo, SectionsAreTheTemposTheBeatsKeep) {
+  struct Case {
+    const char* name;
+    std::vector<NumberedBeat> beats;
+    std::vector<double> tempos;  // each section's
+  };
+  const Case cases[] = {
+      {"steady", Beats({{128.0, 120}}), {128.0}},
+      {"a change", Beats({{120.0, 64}, {150.0, 80}}), {120.0, 150.0}},
+      {"a change and back", Beats({{120.0, 48}, {150.0, 48}, {120.0, 48}}), {120.0, 150.0, 120.0}},
+      // Tracked beats that ran 2 % fast for 17 beats, within a steady song.
+      {"beats astray", Beats({{180.0, 60}, {183.6, 17, true}, {180.0, 120}}), {180.0}},
+      // A band that pushes as far, for 40 beats: a section.
+      {"a long push", Beats({{180.0, 60}, {183.6, 40}, {180.0, 120}}), {180.0, 183.6, 180.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempoShape shape = FitTempo(c.beats);
+    ASSERT_EQ(shape.sections.size(), c.tempos.size()) << shape.sections.size() << " sections, first at " << (shape.sections.empty() ? 0.0 : shape.sections[0].dStartBpm) << (shape.sections.size() > 1 ? " then " + std::to_string(shape.sections[1].dStartBpm) : std::string());
+    for (std::size_t i = 0; i < c.tempos.size(); ++i) {
+      EXPECT_FALSE(shape.sections[i].IsRamp());
+      EXPECT_NEAR(shape.sections[i].dStartBpm, c.tempos[i], 0.05);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace notravo::recording
