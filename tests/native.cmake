@@ -234,10 +234,11 @@ add_dependencies(recording_tempo_tests notravo_test_recordings)
 gtest_discover_tests(recording_tempo_tests DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "NOTRAVO_RECORDINGS=${NOTRAVO_RECORDINGS}" TIMEOUT 300)
 
-add_executable(tempo_fit_tests recording/tempo_fit_test.cpp)
-notravo_warnings(tempo_fit_tests)
-target_link_libraries(tempo_fit_tests PRIVATE notravo_recording GTest::gtest GTest::gtest_main)
-gtest_discover_tests(tempo_fit_tests DISCOVERY_TIMEOUT 60)
+# The estimator's parts, on data made in the tests.
+add_executable(recording_parts_tests recording/tempo_fit_test.cpp recording/detrend_test.cpp)
+notravo_warnings(recording_parts_tests)
+target_link_libraries(recording_parts_tests PRIVATE notravo_recording GTest::gtest GTest::gtest_main)
+gtest_discover_tests(recording_parts_tests DISCOVERY_TIMEOUT 60)
 
 # notravo-table --tempo-of on those recordings, and on files it must refuse.
 add_test(NAME cli_tempo_of_test

@@ -31,7 +31,16 @@ double RefinedPeak(std::span<const float> x, std::size_t frame) {
 
 }  // namespace
 
-std::vector<Beat> TrackBeats(std::span<const float> x, std::span<const double> periodAt) {
+double LocalPeriods::operator[](std::size_t frame) const {
+  if (tempos.empty() || nHopFrames == 0) return 60.0 * dFramesPerSecond / dFallbackBpm;
+  const double fromFirst = static_cast<double>(frame) - static_cast<double>(nWindowFrames) / 2.0;
+  const double w = std::round(fromFirst / static_cast<double>(nHopFrames));
+  const auto window =
+      static_cast<std::size_t>(std::clamp(w, 0.0, static_cast<double>(tempos.size() - 1)));
+  return 60.0 * dFramesPerSecond / tempos[window];
+}
+
+std::vector<Beat> TrackBeats(std::span<const float> x, const LocalPeriods& periodAt) {
   const std::size_t n = x.size();
   std::vector<Beat> beats;
   if (n < 8) return beats;
@@ -45,8 +54,19 @@ std::vector<Beat> TrackBeats(std::span<const float> x, std::span<const double> p
   if (!(deviation > 0.0)) return beats;
   const double scale = 1.0 / deviation;
 
-  std::vector<double> score(n);
-  std::vector<std::int64_t> from(n, -1);
+  // A beat looks back at most two periods, so the scores are kept for the
+  // longest two periods only (a ring), not for every frame.
+  std::size_t reach = 2;
+  for (std::size_t t = 0; t < n; ++t) {
+    reach = std::max(reach, static_cast<std::size_t>(std::lround(periodAt[t] * 2.0)) + 2);
+  }
+  std::size_t ring = 1;
+  while (ring < reach) ring <<= 1;
+  const std::size_t mask = ring - 1;
+  std::vector<double> score(ring, 0.0);
+  // How far back each frame's best beat before it lies, 0 for none: two
+  // periods at most, which 16 bits hold.
+  std::vector<std::uint16_t> back(n, 0);
   // The price of each interval from nearest to farthest, for the period in
   // force; periods change once a window, so the table is made rarely.
   std::vector<double> price;
@@ -57,7 +77,7 @@ std::vector<Beat> TrackBeats(std::span<const float> x, std::span<const double> p
     if (period != pricedPeriod) {
       pricedPeriod = period;
       nearest = std::max<std::int64_t>(1, std::lround(period * 0.5));
-      farthest = std::max(nearest, static_cast<std::int64_t>(std::lround(period * 2.0)));
+      farthest = std::clamp<std::int64_t>(std::lround(period * 2.0), nearest, 65535);
       price.resize(static_cast<std::size_t>(farthest - nearest + 1));
       for (std::int64_t d = nearest; d <= farthest; ++d) {
         const double ratio = std::log(static_cast<double>(d) / period);
@@ -65,29 +85,29 @@ std::vector<Beat> TrackBeats(std::span<const float> x, std::span<const double> p
       }
     }
     double best = 0.0;  // starting a new sequence here costs nothing
-    std::int64_t bestFrom = -1;
+    std::uint16_t bestBack = 0;
     const auto now = static_cast<std::int64_t>(t);
     for (std::int64_t d = std::min(farthest, now); d >= nearest; --d) {
-      const double candidate =
-          score[static_cast<std::size_t>(now - d)] - price[static_cast<std::size_t>(d - nearest)];
+      const double candidate = score[static_cast<std::size_t>(now - d) & mask] -
+                               price[static_cast<std::size_t>(d - nearest)];
       if (candidate > best) {
         best = candidate;
-        bestFrom = now - d;
+        bestBack = static_cast<std::uint16_t>(d);
       }
     }
-    score[t] = x[t] * scale + best;
-    from[t] = bestFrom;
+    score[t & mask] = x[t] * scale + best;
+    back[t] = bestBack;
   }
   // The sequence ends at the best score within the last period.
   const auto lastPeriod = static_cast<std::size_t>(std::max(1.0, periodAt[n - 1]));
   std::size_t end = n - 1;
   for (std::size_t t = n > lastPeriod ? n - lastPeriod : 0; t < n; ++t) {
-    if (score[t] > score[end]) end = t;
+    if (score[t & mask] > score[end & mask]) end = t;
   }
   std::vector<std::size_t> frames;
-  for (std::int64_t t = static_cast<std::int64_t>(end); t >= 0;
-       t = from[static_cast<std::size_t>(t)]) {
-    frames.push_back(static_cast<std::size_t>(t));
+  for (std::size_t t = end;; t -= back[t]) {
+    frames.push_back(t);
+    if (back[t] == 0) break;
   }
   std::reverse(frames.begin(), frames.end());
   beats.reserve(frames.size());

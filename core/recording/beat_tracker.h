@@ -3,6 +3,7 @@
 // interval near the local beat period (a log-squared penalty on the ratio).
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -13,8 +14,22 @@ struct Beat {
   float fStrength = 0.0f;  // the onset strength there
 };
 
-// periodAt(frame) gives the local beat period in frames (from LocalTempos).
+// The local beat period in frames at every frame, from the tempos of the
+// envelope's windows (LocalTempos): each window speaks for the frames nearest
+// its centre. Worked out per frame, not kept: a frame costs nothing here.
+struct LocalPeriods {
+  std::span<const double> tempos;  // one per window; empty: dFallbackBpm throughout
+  double dFramesPerSecond = 0.0;
+  std::size_t nWindowFrames = 0;
+  std::size_t nHopFrames = 0;
+  std::size_t nFrames = 0;
+  double dFallbackBpm = 120.0;
+
+  double operator[](std::size_t frame) const;
+  std::size_t size() const { return nFrames; }
+};
+
 // The beats, in order; none for an envelope without onsets.
-std::vector<Beat> TrackBeats(std::span<const float> detrended, std::span<const double> periodAt);
+std::vector<Beat> TrackBeats(std::span<const float> detrended, const LocalPeriods& periodAt);
 
 }  // namespace notravo::recording

@@ -61,7 +61,10 @@ OnsetEnvelope::OnsetEnvelope(double sampleRate, std::size_t channels)
           1, static_cast<std::size_t>(std::lround(sampleRate / kAnalysisRate)))),
       m_dAnalysisRate(sampleRate / static_cast<double>(m_nFactor)),
       m_ring(kFrameSize, 0.0f),
-      m_spectrum(std::make_unique<Spectrum>()) {
+      m_spectrum(std::make_unique<Spectrum>()),
+      m_strength(FramesPerSecond()),
+      m_low(FramesPerSecond()),
+      m_body(FramesPerSecond()) {
   const double binHz = m_dAnalysisRate / static_cast<double>(kFrameSize);
   m_nLowBins = std::max<std::size_t>(1, static_cast<std::size_t>(kLowBandHz / binHz));
   m_nBodyBins = std::min(kFrameSize / 2 - 1, static_cast<std::size_t>(kBodyBandHz / binHz));
@@ -144,9 +147,9 @@ void OnsetEnvelope::AnalyseFrame() {
     low = 0.0f;
     body = 0.0f;
   }
-  m_strength.push_back(flux);
-  m_low.push_back(low);
-  m_body.push_back(body);
+  m_strength.Push(flux);
+  m_low.Push(low);
+  m_body.Push(body);
 }
 
 }  // namespace notravo::recording

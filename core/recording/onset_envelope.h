@@ -14,16 +14,21 @@
 // over the bins below kLowBandHz (kick drum, bass) and kBodyBandHz (all but
 // the cymbals) follow the instruments that mark the beat.
 //
+// What is kept is each envelope with its local mean taken away (detrend.h),
+// worked out as the frames arrive.
+//
 // Whatever arrives is made safe first: NaN and infinities count as silence,
 // samples beyond +-kClip are clipped, so no input can put a NaN or an infinity
-// into the envelope. Memory is three floats per hop (about 2 MB for an hour at
-// 44.1 kHz) plus the frame; the samples themselves are never kept.
+// into the envelope. Memory is three floats per hop (about 7 MB for an hour)
+// plus the frame; the samples themselves are never kept.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <span>
 #include <vector>
+
+#include "core/recording/detrend.h"
 
 namespace notravo::recording {
 
@@ -45,10 +50,23 @@ class OnsetEnvelope {
   void Feed(std::span<const float> interleaved);
 
   double FramesPerSecond() const { return m_dAnalysisRate / static_cast<double>(kHop); }
-  std::span<const float> Strength() const { return m_strength; }
-  std::span<const float> LowStrength() const { return m_low; }
-  std::span<const float> BodyStrength() const { return m_body; }
   double SecondsFed() const;
+
+  // use(onsets, lowOnsets, bodyOnsets): the three envelopes of everything
+  // fed, detrended (the last frames' means over what there is). More may be
+  // fed afterwards.
+  template <typename Use>
+  auto WithOnsets(Use&& use) {
+    struct Restore {
+      OnsetEnvelope& e;
+      ~Restore() {
+        e.m_strength.DropTail();
+        e.m_low.DropTail();
+        e.m_body.DropTail();
+      }
+    } restore{*this};
+    return use(m_strength.Complete(), m_low.Complete(), m_body.Complete());
+  }
 
  private:
   struct Spectrum;  // the FFT and its buffers, kept out of this header
@@ -77,9 +95,9 @@ class OnsetEnvelope {
   std::size_t m_nAnalysed = 0;  // analysis samples pushed
 
   std::unique_ptr<Spectrum> m_spectrum;
-  std::vector<float> m_strength;
-  std::vector<float> m_low;
-  std::vector<float> m_body;
+  Detrender m_strength;
+  Detrender m_low;
+  Detrender m_body;
 };
 
 }  // namespace notravo::recording

@@ -11,7 +11,6 @@
 namespace notravo::recording {
 namespace {
 
-constexpr double kMeanSeconds = 0.5;
 // A window whose detrended envelope averages below this holds no onsets
 // (a held tone, silence: only the flux of rounding).
 constexpr float kSoundingLevel = 0.05f;
@@ -52,22 +51,6 @@ double RefinedPeak(std::span<const float> acf, double fps, double bpm, double sp
 
 }  // namespace
 
-std::vector<float> Detrended(std::span<const float> envelope, double fps) {
-  const std::size_t n = envelope.size();
-  std::vector<float> out(n, 0.0f);
-  const auto half = static_cast<std::size_t>(kMeanSeconds * fps / 2.0);
-  double sum = 0.0;
-  std::size_t lo = 0, hi = 0;  // the mean's window [lo, hi)
-  for (std::size_t t = 0; t < n; ++t) {
-    const std::size_t wantHi = std::min(n, t + half + 1);
-    const std::size_t wantLo = t > half ? t - half : 0;
-    for (; hi < wantHi; ++hi) sum += envelope[hi];
-    for (; lo < wantLo; ++lo) sum -= envelope[lo];
-    const double mean = sum / static_cast<double>(hi - lo);
-    out[t] = static_cast<float>(std::max(0.0, envelope[t] - mean));
-  }
-  return out;
-}
 
 double WindowedAcf::WindowCentreSeconds(std::size_t window) const {
   return (static_cast<double>(window * nHopFrames) + static_cast<double>(nWindowFrames) / 2.0) /
@@ -93,19 +76,18 @@ WindowedAcf Autocorrelate(std::span<const float> x, double fps, const WindowedAc
   std::vector<std::complex<float>> spectrum;
   std::vector<float> power;
 
-  for (std::size_t start = 0;; start += out.nHopFrames) {
+  const bool band = soundingAs != nullptr;
+  for (std::size_t start = 0, index = 0;; start += out.nHopFrames, ++index) {
     if (start + windowFrames > x.size()) break;
     const std::span<const float> w = x.subspan(start, windowFrames);
     double mean = 0.0;
     for (float v : w) mean += v;
     mean /= static_cast<double>(windowFrames);
-    const std::size_t index = out.windows.size();
     const bool silent =
-        soundingAs != nullptr
-            ? index >= soundingAs->windows.size() || soundingAs->windows[index].empty()
-            : mean < kSoundingLevel || *std::max_element(w.begin(), w.end()) < kLeastOnsetPeak;
+        band ? index >= soundingAs->windows.size() || soundingAs->windows[index].empty()
+             : mean < kSoundingLevel || *std::max_element(w.begin(), w.end()) < kLeastOnsetPeak;
     if (silent) {
-      out.windows.emplace_back();
+      if (!band) out.windows.emplace_back();
       if (start + windowFrames == x.size()) break;
       continue;
     }
@@ -128,7 +110,7 @@ WindowedAcf Autocorrelate(std::span<const float> x, double fps, const WindowedAc
       for (std::size_t lag = 0; lag < out.nLags; ++lag) out.global[lag] += acf[lag];
       ++out.nSounding;
     }
-    out.windows.push_back(std::move(acf));
+    if (!band) out.windows.push_back(std::move(acf));
     if (start + windowFrames == x.size()) break;
   }
   if (out.nSounding > 0) {

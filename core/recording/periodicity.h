@@ -9,10 +9,6 @@
 
 namespace notravo::recording {
 
-// The envelope with its local mean (over kMeanSeconds) taken away and what
-// falls below it set to 0: onsets stand out, a steady hum does not.
-std::vector<float> Detrended(std::span<const float> envelope, double framesPerSecond);
-
 // Autocorrelations of the envelope in windows of kWindowSeconds every
 // kWindowHopSeconds, each unbiased (divided by its overlap) and normalised to
 // 1 at lag 0, lags up to half the window. Windows without onsets are marked
@@ -32,9 +28,10 @@ struct WindowedAcf {
   double WindowCentreSeconds(std::size_t window) const;
 };
 
-// With `soundingAs`, the windows that sound are those that sound there: a
-// band's envelope (the low band's, whose onsets are weaker) speaks for the
-// same stretches of the recording as the full band's.
+// With `soundingAs`, the envelope is a band's (the low band's, whose onsets
+// are weaker): the windows that sound are those that sound there, so that it
+// speaks for the same stretches of the recording, and only the mean of its
+// windows is kept (`windows` stays empty).
 WindowedAcf Autocorrelate(std::span<const float> detrended, double framesPerSecond,
                           const WindowedAcf* soundingAs = nullptr);
 

@@ -33,22 +33,6 @@ constexpr Relative kRelatives[] = {
     {3.0, MetricalRelation::Triple},
 };
 
-// The period in frames at every frame, from the windows' local tempos: each
-// window speaks for the frames nearest its centre.
-std::vector<double> PeriodAtFrames(const WindowedAcf& acf, std::span<const double> tempos,
-                                   std::size_t frames, double fallbackBpm) {
-  std::vector<double> out(frames, 60.0 * acf.dFramesPerSecond / fallbackBpm);
-  if (tempos.empty() || acf.nHopFrames == 0) return out;
-  for (std::size_t f = 0; f < frames; ++f) {
-    const double fromFirst = static_cast<double>(f) - static_cast<double>(acf.nWindowFrames) / 2.0;
-    const double w = std::round(fromFirst / static_cast<double>(acf.nHopFrames));
-    const auto window =
-        static_cast<std::size_t>(std::clamp(w, 0.0, static_cast<double>(tempos.size() - 1)));
-    out[f] = 60.0 * acf.dFramesPerSecond / tempos[window];
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string_view RelationName(MetricalRelation relation) {
@@ -82,10 +66,13 @@ double TempoEstimator::SecondsFed() const {
   return m_envelope->SecondsFed();
 }
 
-RecordingTempo TempoEstimator::Finish() const {
-  return EstimateTempo(m_envelope->Strength(), m_envelope->LowStrength(),
-                       m_envelope->BodyStrength(), m_envelope->FramesPerSecond(),
-                       m_envelope->SecondsFed());
+RecordingTempo TempoEstimator::Finish() {
+  return m_envelope->WithOnsets(
+      [this](std::span<const float> onsets, std::span<const float> low,
+             std::span<const float> body) {
+        return EstimateTempo(onsets, low, body, m_envelope->FramesPerSecond(),
+                             m_envelope->SecondsFed());
+      });
 }
 
 namespace {
@@ -112,7 +99,12 @@ TrackOutcome TrackLevel(const WindowedAcf& full, std::span<const float> onsets, 
   t.dPulseStrength = LocalPulse(full, t.tempos);
   if (t.dPulseStrength < kLeastComb) return TrackOutcome::NoPulse;
 
-  const std::vector<double> periodAt = PeriodAtFrames(full, t.tempos, onsets.size(), levelBpm);
+  const LocalPeriods periodAt{.tempos = t.tempos,
+                              .dFramesPerSecond = full.dFramesPerSecond,
+                              .nWindowFrames = full.nWindowFrames,
+                              .nHopFrames = full.nHopFrames,
+                              .nFrames = onsets.size(),
+                              .dFallbackBpm = levelBpm};
   t.beats = TrackBeats(onsets, periodAt);
   t.numbered = NumberBeats(t.beats, periodAt, fps);
   t.shape = FitTempo(t.numbered);
@@ -141,13 +133,10 @@ TrackOutcome TrackLevel(const WindowedAcf& full, std::span<const float> onsets, 
 
 }  // namespace
 
-RecordingTempo EstimateTempo(std::span<const float> strength, std::span<const float> low,
-                             std::span<const float> body, double fps, double seconds) {
+RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const float> lowOnsets,
+                             std::span<const float> bodyOnsets, double fps, double seconds) {
   RecordingTempo answer;
   answer.dSeconds = seconds;
-  const std::vector<float> onsets = Detrended(strength, fps);
-  const std::vector<float> lowOnsets = Detrended(low, fps);
-  const std::vector<float> bodyOnsets = Detrended(body, fps);
   const WindowedAcf full = Autocorrelate(onsets, fps);
   const WindowedAcf lowAcf = Autocorrelate(lowOnsets, fps, &full);
   const std::vector<LevelCandidate> levels = RankLevels(full, lowAcf, onsets, bodyOnsets);

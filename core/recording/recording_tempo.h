@@ -3,8 +3,10 @@
 // nothing at all where the recording has no steady pulse.
 //
 // The estimator reads no file and no clock: the caller feeds float samples
-// (interleaved, any block size) and asks for the answer at the end. Memory is
-// bounded by the onset envelope (two floats per ~6 ms), never the samples.
+// (interleaved, any block size) and asks for the answer at the end. It keeps
+// the detrended onset envelopes (three floats per ~6 ms frame) and each 8 s
+// window's autocorrelation, some 13 MB an hour, never the samples; while it
+// answers, the beat tracker adds two bytes a frame.
 //
 // How it works, after the literature on tempo estimation and beat tracking:
 // 1. Onset strength (onset_envelope.h): the log-magnitude spectral flux, about
@@ -90,16 +92,17 @@ class TempoEstimator {
   void Feed(std::span<const float> interleaved);
   double SecondsFed() const;
 
-  // The answer over everything fed so far.
-  RecordingTempo Finish() const;
+  // The answer over everything fed so far; more may be fed afterwards.
+  RecordingTempo Finish();
 
  private:
   std::unique_ptr<OnsetEnvelope> m_envelope;
 };
 
-// The analysis of an onset envelope alone (what Finish runs), for tests and
-// for envelopes made elsewhere.
-RecordingTempo EstimateTempo(std::span<const float> strength, std::span<const float> low,
-                             std::span<const float> body, double framesPerSecond, double seconds);
+// The analysis of onset envelopes alone, detrended (detrend.h): what Finish
+// runs, for tests and for envelopes made elsewhere.
+RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const float> lowOnsets,
+                             std::span<const float> bodyOnsets, double framesPerSecond,
+                             double seconds);
 
 }  // namespace notravo::recording

@@ -99,7 +99,7 @@ double Bpm(double secondsPerBeat) {
 
 }  // namespace
 
-std::vector<NumberedBeat> NumberBeats(std::span<const Beat> beats, std::span<const double> periodAt,
+std::vector<NumberedBeat> NumberBeats(std::span<const Beat> beats, const LocalPeriods& periodAt,
                                       double fps) {
   std::vector<NumberedBeat> out;
   if (beats.empty()) return out;

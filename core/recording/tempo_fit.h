@@ -22,7 +22,7 @@ struct NumberedBeat {
 // beats closer than three quarters of a period to the one kept before are
 // dropped, and so are beats without an onset (weaker than a quarter of the
 // median beat).
-std::vector<NumberedBeat> NumberBeats(std::span<const Beat> beats, std::span<const double> periodAt,
+std::vector<NumberedBeat> NumberBeats(std::span<const Beat> beats, const LocalPeriods& periodAt,
                                       double framesPerSecond);
 
 struct TempoShape {

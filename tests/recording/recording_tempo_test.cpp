@@ -262,6 +262,24 @@ TEST(TempoEstimator, ClicksAtEveryRate) {
   }
 }
 
+// An answer asked for midway (a progress report, a cancelled read) leaves
+// the estimator as it was: fed on, it answers as one fed everything at once.
+TEST(TempoEstimator, AnAnswerMidwayChangesNothingAfter) {
+  const std::vector<float> clicks = Clicks(44100, 97.25, 30.0, 1);
+  TempoEstimator whole(44100, 1);
+  whole.Feed(clicks);
+  const RecordingTempo want = whole.Finish();
+  TempoEstimator midway(44100, 1);
+  const std::span<const float> all(clicks);
+  midway.Feed(all.first(all.size() / 3));
+  (void)midway.Finish();
+  midway.Feed(all.subspan(all.size() / 3));
+  const RecordingTempo got = midway.Finish();
+  EXPECT_EQ(got.dBpm, want.dBpm);
+  EXPECT_EQ(got.dConfidence, want.dConfidence);
+  EXPECT_EQ(got.sections.size(), want.sections.size());
+}
+
 TEST(TempoEstimator, HostileSamplesNeverGiveANumberThatIsNotThere) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();

@@ -66,7 +66,7 @@ __attribute__((export_name("notravo_recording_seconds"))) double notravo_recordi
 // (name, nameLength) in UTF-8, then each section's line as notravo-table
 // writes it.
 __attribute__((export_name("notravo_recording_finish"))) std::uint32_t* notravo_recording_finish(
-    const Recording* recording, const char* name, std::size_t nameLength) {
+    Recording* recording, const char* name, std::size_t nameLength) {
   const notravo::recording::RecordingTempo tempo = recording->estimator.Finish();
   const std::string_view file =
       nameLength == 0 ? std::string_view() : std::string_view(name, nameLength);
