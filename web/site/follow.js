@@ -28,6 +28,12 @@ const quoted = (input) => `"${input.name || input.id || 'unnamed input'}"`;
 // `write(bpmText)` sets the tempo box; `notice(text)` says a thing in the
 // page's notice.
 export function bindFollow({ button, select, line, details, bar, barText, barStop }, core, { write, notice }) {
+  // The bar's height, for the page's scroll padding while it shows (its
+  // text size and its Stop button set it).
+  new ResizeObserver(([entry]) => {
+    const height = entry.borderBoxSize?.[0]?.blockSize ?? entry.contentRect.height;
+    if (height > 0) document.documentElement.style.setProperty('--following-height', `${height}px`);
+  }).observe(bar);
   let access = null;
   let input = null;  // the input followed, or null
   let clock = null;

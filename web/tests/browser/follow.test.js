@@ -306,6 +306,36 @@ test('following stays in view with its Stop button whatever part of the page is 
   }
 });
 
+// The bar holds its place at the top of the screen while the page scrolls;
+// what the keyboard moves to is scrolled clear of it, never under it.
+test('the following bar never hides the value the keyboard is on', async () => {
+  for (const [width, height] of [[360, 740], [740, 360]]) {
+    const page = await openWithMidi({ width, height });
+    await startFollowing(page);
+    assert.equal((await deliver(page, clockBeats(128, 4).perBeat)).boxes.at(-1), '128.00');
+    // Into the chart from its last row, then up through every row, from a
+    // page scrolled to its end.
+    await page.focus('#note-26');
+    await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+    const hidden = [];
+    for (let i = 0; i < 9; ++i) {
+      await page.keyboard.press('ArrowUp');
+      const seen = await page.evaluate(() => {
+        const cell = document.activeElement.getBoundingClientRect();
+        const bar = document.getElementById('following').getBoundingClientRect();
+        // Covered: the cell and the bar share some of the screen (on a phone
+        // on its side the chart stands beside the controls).
+        const covered = cell.top < bar.bottom && cell.bottom > bar.top &&
+          cell.left < bar.right && cell.right > bar.left;
+        return { id: document.activeElement.id, covered, out: cell.top < 0 || cell.bottom > window.innerHeight };
+      });
+      if (seen.covered || seen.out) hidden.push(JSON.stringify(seen));
+    }
+    assert.deepEqual(hidden, [], `${width}x${height}`);
+    await page.close();
+  }
+});
+
 test('the time spent asking the browser for MIDI access is said', async () => {
   const page = await openWithMidi({ mode: 'slow' });
   await startFollowing(page);
