@@ -154,6 +154,8 @@ void ClockTempo::BeginRun(std::int64_t frame) {
   m_gridLow = {};
   m_gridHigh = {};
   m_nOffGrid = 0;
+  m_bSegmentValid = false;
+  m_bMoving = false;
   m_nCount = 1;
   m_nStreak = 0;
   m_aFrames[0] = frame;
@@ -215,6 +217,8 @@ void ClockTempo::Wait(std::int64_t frame, std::int64_t number, bool late) {
     m_bLatestSkipped = false;
     m_bStormRefused = false;
     m_nOffGrid = 0;
+    m_bSegmentValid = false;
+    m_bMoving = false;
     RebuildGrid();
     Refit();
   } else if (ownBpm > kMaxBpm) {
@@ -239,6 +243,13 @@ ClockOutcome ClockTempo::Tick(std::int64_t frame) {
     if (m_nPaced < kPacedTicks) return ClockOutcome::Refused;
     m_bStorm = false;
     m_bAfterStorm = true;
+    // A storm that came before the run had a tempo of its own (it began in
+    // one, after a bunch, or the ring overflowed into it): the ticks kept
+    // are the storm's, and the clock begins again from here.
+    if (!m_bFitted || m_bOutOfRange || !m_estimateBpm || *m_estimateBpm > kMaxBpm) {
+      BeginRun(frame);
+      return ClockOutcome::StartedRun;
+    }
   }
   if (m_dTokens < 1.0) {
     EnterStorm();
@@ -250,6 +261,13 @@ ClockOutcome ClockTempo::Tick(std::int64_t frame) {
   const std::int64_t latestNumber =
       m_nStreak > 0 ? m_aStreakNumbers[m_nStreak - 1] : m_aNumbers[last];
   std::int64_t number = latestNumber + 1;
+  // A run that began with a bunch at one frame (more than a driver stamping
+  // a period at its start delivers): the bunch tells nothing of the tempo,
+  // and the run begins again at the first tick after it.
+  if (!m_bFitted && m_nCount > 2 && frame > m_aFrames[last] && m_aFrames[last] == m_aFrames[0]) {
+    BeginRun(frame);
+    return ClockOutcome::StartedRun;
+  }
   if (!m_bFitted) {  // the run's first ticks are kept as they come
     Keep(frame, number);
     if (m_nCount <= kMinTicks) {
@@ -325,7 +343,51 @@ void ClockTempo::Refit() {
   const double bpm = BpmOfSlopeSeconds(line.dSlope);
   m_estimateBpm = bpm;
   m_dStandardErrorBpm = bpm * robust.dRmsScatter / std::sqrt(line.dSquaresX) / line.dSlope;
+  if (!m_bOnGrid && m_bFitted) {
+    // Refit follows each tick kept: the latest joins the segment.
+    if (!m_bSegmentValid || m_nCount <= kMinTicks) {
+      RestartSegment();
+    } else {
+      m_segment.Add(m_aFrames[m_nCount - 1], m_aNumbers[m_nCount - 1]);
+      // A tempo that moves by little at a time (a ramp) never puts a tick
+      // off the window's fit; the window's line and the segment's part.
+      const double segmentBpm =
+          BpmOfSlopeSeconds(m_segment.SlopeFrames() / m_dSampleRate);
+      // For a beat in a row: the window's estimate wanders by its own error,
+      // and one far wander is no change.
+      const bool parted =
+          m_segment.Count() > static_cast<std::int64_t>(m_nCount) &&
+          std::abs(bpm - segmentBpm) > kPartingErrors * m_dStandardErrorBpm + kHysteresisBpm;
+      m_nParted = parted ? m_nParted + 1 : 0;
+      // A clock whose intervals wander (each drawn afresh, so its ticks
+      // walk off any one line) strays from the segment's line tick after
+      // tick in runs, not each tick on its own: its tempo moves too.
+      const bool wanders = m_segment.Count() >= static_cast<std::int64_t>(kWanderTicks) &&
+                           m_segment.DurbinWatson() < kWanderDurbinWatson;
+      if (m_nParted >= kTicksPerBeat || wanders) {
+        RestartSegment();
+        m_bMoving = true;
+      }
+    }
+  }
   if (m_nCount >= kMinTicks) Show(bpm);
+}
+
+// The segment begins with the window's ticks that lie on its robust fit (a
+// tick the fit set aside, such as a second one on a run's first frame, would
+// weigh on the segment for as long as it lasts).
+void ClockTempo::RestartSegment() {
+  m_bSegmentValid = false;
+  m_nParted = 0;
+  for (std::size_t i = 0; i < m_nCount; ++i) {
+    if (std::abs(ResidualSeconds(m_aFrames[i], m_aNumbers[i])) > m_dThresholdSeconds) continue;
+    if (m_bSegmentValid) {
+      m_segment.Add(m_aFrames[i], m_aNumbers[i]);
+    } else {
+      m_segment.Begin(m_aFrames[i], m_aNumbers[i], m_dSlopeFrames);
+      m_bSegmentValid = true;
+    }
+  }
 }
 
 void ClockTempo::ShowText(std::string text, double value) {
@@ -361,21 +423,37 @@ void ClockTempo::Show(double estimate) {
     return;
   }
 
-  // A first few ticks that scatter (jitter, a busy machine) give no figure
-  // worth showing yet; a change is shown once it stands four standard errors
-  // clear of the shown tempo; four beats of ticks show whatever they give.
+  // Off the grid, the segment's line speaks: a figure once the ticks fix it.
+  const double slope = m_bSegmentValid ? m_segment.SlopeFrames() : 0.0;
+  if (!(slope > 0.0)) return;
+  const double bpm = BpmOfSlopeSeconds(slope / m_dSampleRate);
+  const double error = bpm * m_segment.SlopeErrorFrames() / slope;
+  const double outside = std::max(kSettledErrorBpm, kOutOfRangeErrors * error);
+  m_bOutOfRange = bpm > kMaxBpm + outside || bpm < kMinBpm - outside;
+  if (m_bOutOfRange) return;
+  const auto textOf = [](double value) {
+    return FormatTwoDecimals(std::clamp(value, kMinBpm, kMaxBpm));
+  };
+  std::string text = textOf(bpm);
+  const double reach = kFixedErrors * error;
+  const bool fixed =
+      reach <= 0.001 || (textOf(bpm - reach) == text && textOf(bpm + reach) == text);
+  if (fixed) {
+    if (text != m_strText) ShowText(std::move(text), std::clamp(bpm, kMinBpm, kMaxBpm));
+    return;
+  }
+  if (!m_bMoving) return;
+  // A tempo that keeps moving (a clock that wanders, a ramp) is never fixed
+  // to its hundredths: the window's estimate is shown, and changed once it
+  // moved more than its own error (and kHysteresisBpm) from the shown one.
   const double settled =
       std::max(kSettledErrorBpm, m_shownBpm ? std::abs(estimate - *m_shownBpm) / 4.0 : 0.0);
-  if (m_dStandardErrorBpm > settled && m_nCount < kSettledTicks) return;
-  const double outside = std::max(kSettledErrorBpm, kOutOfRangeErrors * m_dStandardErrorBpm);
-  m_bOutOfRange = estimate > kMaxBpm + outside || estimate < kMinBpm - outside;
-  if (m_bOutOfRange) return;
+  if (m_dStandardErrorBpm > settled) return;
   const double margin = std::max(kHysteresisBpm, 2.0 * m_dStandardErrorBpm);
   if (m_shownBpm && !(std::abs(estimate - *m_shownBpm) > margin)) return;
-  const double clamped = std::clamp(estimate, kMinBpm, kMaxBpm);
-  std::string text = FormatTwoDecimals(clamped);
-  if (text == m_strText) return;
-  ShowText(std::move(text), clamped);
+  if (std::string moving = textOf(estimate); moving != m_strText) {
+    ShowText(std::move(moving), std::clamp(estimate, kMinBpm, kMaxBpm));
+  }
 }
 
 ClockState ClockTempo::State(std::int64_t now) const {

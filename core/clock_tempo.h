@@ -56,12 +56,24 @@
 //   tempo writes stays. A clock faster than the grid can tell in kWindow
 //   ticks (above about 300 BPM) shows the fit's text, clamped into the
 //   grid, once the window is full.
-// - Ticks off every whole-frame grid (a clock with jitter) show a tempo once
-//   the run has kMinTicks ticks and the estimate's standard error is at most
-//   kSettledErrorBpm or a quarter of its distance from the shown tempo, or
-//   once the run has kSettledTicks ticks; the shown text then changes only
-//   when the estimate has moved more than max(kHysteresisBpm, two standard
-//   errors) from the estimate that wrote it.
+// - Ticks off every whole-frame grid (a clock with jitter, a busy machine's
+//   late periods) are judged on the segment (clock_segment.h): the line
+//   through every tick kept since the tempo last changed (a change found
+//   above, a new run, or the window's fit parting from the segment's by more
+//   than kPartingErrors of the window's standard errors for a beat of ticks
+//   in a row, as a ramp does, or, over kWanderTicks or more, the segment's
+//   ticks straying from its line in runs, one tick after another (a
+//   Durbin-Watson statistic below kWanderDurbinWatson), as a clock whose
+//   intervals wander does). A
+//   text is shown, or changed, only once the ticks fix it: every tempo within
+//   kFixedErrors standard errors of the segment's writes it (or the tempo is
+//   known to a thousandth, where a clock set between two hundredths may
+//   write either). So jitter never shows a figure the clock is not at; its
+//   tempo shows once enough beats have come (the error falls as the ticks'
+//   count to the power 1.5). Once the window parted from the segment (the
+//   tempo moves: a ramp, a clock that wanders), the window's estimate is
+//   shown while no figure is fixed, and changed only when it moved more than
+//   max(kHysteresisBpm, two of its standard errors) from the shown one.
 // - Nothing outside [kMinBpm, kMaxBpm] is ever shown. A run whose allowed
 //   tempos all lie outside (or, off the grid, whose estimate lies two
 //   standard errors outside) is refused: the shown tempo stays and the state
@@ -87,6 +99,7 @@
 #include <optional>
 #include <string>
 
+#include "core/clock_segment.h"
 #include "core/line_fit.h"
 
 namespace notravo {
@@ -118,7 +131,10 @@ class ClockTempo {
   static constexpr double kMinDeviationSeconds = 62.5e-6;
   static constexpr double kHysteresisBpm = 0.005;
   static constexpr double kSettledErrorBpm = 0.05;
-  static constexpr std::size_t kSettledTicks = 4 * kTicksPerBeat;
+  static constexpr double kFixedErrors = 3.0;
+  static constexpr double kPartingErrors = 4.0;
+  static constexpr double kWanderDurbinWatson = 1.0;
+  static constexpr std::size_t kWanderTicks = 4 * kTicksPerBeat;
   static constexpr double kSilenceSeconds = 0.5;
   static constexpr double kMinBpm = kMinFollowedBpm;
   static constexpr double kMaxBpm = kMaxFollowedBpm;
@@ -178,6 +194,7 @@ class ClockTempo {
   void Wait(std::int64_t frame, std::int64_t number, bool late);
   void EnterStorm();
   void Refit();
+  void RestartSegment();
   void Show(double estimate);
   void ShowText(std::string text, double value);
 
@@ -204,6 +221,12 @@ class ClockTempo {
   Ratio m_gridLow;
   Ratio m_gridHigh;
   std::size_t m_nOffGrid = 0;
+  // Off the grid: every tick kept since the tempo last changed, the line a
+  // figure is shown from.
+  ClockSegment m_segment;
+  bool m_bSegmentValid = false;
+  std::size_t m_nParted = 0;  // kept ticks in a row whose window parts from the segment
+  bool m_bMoving = false;     // the segment was begun again because the tempo moved
   // Storms.
   double m_dTokens = kBurstTicks;
   bool m_bStorm = false;         // refusing every tick

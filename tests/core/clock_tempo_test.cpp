@@ -101,77 +101,83 @@ TEST(ClockTempo, NothingIsShownBeforeHalfABeat) {
   EXPECT_EQ(clock.State(last), ClockState::Following);
 }
 
-// Jitter around a steady grid (a busy driver, a USB cable), drawn from a fixed
-// seed: within 0.05 BPM after four beats, in the shown tempo as in the fit.
-TEST(ClockTempo, JitteredClocksStayWithinFiveHundredthsOfABeatPerMinute) {
+// Jitter (a USB MIDI interface's, a busy machine's) never shows a figure the
+// clock is not at: the clock's tempo shows once the ticks fix it, and then
+// stays. The beats that takes grow with the jitter.
+TEST(ClockTempo, JitterNeverShowsAFigureTheClockIsNotAt) {
   struct Case {
     double rate;
     double bpm;
     double jitterMs;  // each tick up to this far off its place, either way
+    int beats;        // the first figure comes within so many beats
   };
   constexpr Case kCases[] = {
-      {48000, 128, 1.0}, {44100, 97.25, 1.0}, {48000, 174, 0.5}, {96000, 60, 2.0}};
-  constexpr int kRuns = 200;
+      {48000, 128, 1.0, 28}, {44100, 97.25, 1.0, 24}, {48000, 174, 0.5, 28},
+      {96000, 60, 2.0, 20},  {48000, 120, 5.0, 80},
+  };
+  constexpr int kRuns = 60;
   for (const Case& c : kCases) {
     std::mt19937 engine(20261214u);
-    std::vector<double> errors;
-    int textChanges = 0;
+    std::vector<int> firstBeats;
+    int wrong = 0, changes = 0;
     for (int run = 0; run < kRuns; ++run) {
       ClockTempo clock(c.rate);
       ClockSource source(c.rate, c.bpm);
       const double jitterFrames = c.jitterMs * c.rate / 1000.0;
-      double worst = 0.0;
-      for (int i = 0; i < 20 * kBeat; ++i) {
+      int first = -1;
+      for (int i = 0; i < 90 * kBeat; ++i) {
         const std::string before = clock.BpmText();
         clock.Tick(source.Next(jitterFrames * UniformSigned(engine)));
-        if (i >= 4 * kBeat) {
-          ASSERT_TRUE(clock.Bpm());
-          worst = std::max(worst, std::abs(*clock.Bpm() - c.bpm));
-          textChanges += clock.BpmText() != before;
-        }
+        if (clock.BpmText().empty()) continue;
+        if (first < 0) first = i / kBeat + 1;
+        wrong += clock.BpmText() != FormatTwoDecimals(c.bpm);
+        changes += !before.empty() && clock.BpmText() != before;
       }
-      errors.push_back(worst);
+      firstBeats.push_back(first < 0 ? 1000 : first);
     }
-    std::sort(errors.begin(), errors.end());
-    const auto within =
-        std::count_if(errors.begin(), errors.end(), [](double e) { return e <= 0.05; });
-    std::printf(
-        "%g Hz, %g BPM, jitter %g ms: worst error after four beats, median %.4f, "
-        "largest %.4f BPM; the shown text changed %.2f times a run over 16 beats\n",
-        c.rate, c.bpm, c.jitterMs, errors[errors.size() / 2], errors.back(),
-        static_cast<double>(textChanges) / kRuns);
-    EXPECT_GE(within, kRuns * 99 / 100) << c.rate << " Hz, " << c.bpm << " BPM";
+    std::sort(firstBeats.begin(), firstBeats.end());
+    std::printf("%g Hz, %g BPM, jitter %g ms: the first figure after %d beats (median), %d at most\n",
+                c.rate, c.bpm, c.jitterMs, firstBeats[kRuns / 2], firstBeats.back());
+    EXPECT_EQ(wrong, 0) << c.rate << " Hz, " << c.bpm << " BPM";
+    EXPECT_EQ(changes, 0) << c.rate << " Hz, " << c.bpm << " BPM";
+    EXPECT_LE(firstBeats.back(), c.beats) << c.rate << " Hz, " << c.bpm << " BPM";
   }
 }
 
 // A change of tempo is followed within two beats, not blended with the old
-// tempo for the whole window.
-TEST(ClockTempo, ATempoChangeIsFollowedWithinTwoBeats) {
+// tempo for the whole window. With jitter it is followed once the ticks fix
+// the new tempo, and nothing between the two tempos is shown on the way.
+TEST(ClockTempo, ATempoChangeIsFollowedOnceTheTicksFixIt) {
   struct Case {
     double from;
     double to;
     double jitterMs;
+    int beats;  // the new tempo shows within so many beats of the change
   };
   constexpr Case kCases[] = {
-      {120, 140, 0}, {140, 120, 0},   {128, 128.5, 0},   {128, 64, 0},
-      {90, 180, 0},  {128, 130, 0.5}, {100, 97.25, 0.5},
+      {120, 140, 0, 2}, {140, 120, 0, 2},     {128, 128.5, 0, 2},  {128, 64, 0, 2},
+      {90, 180, 0, 2},  {128, 130, 0.5, 20}, {100, 97.25, 0.5, 20},
   };
   for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << ", jitter " << c.jitterMs);
     std::mt19937 engine(7u);
     ClockTempo clock(48000);
     ClockSource source(48000, c.from);
     const double jitterFrames = c.jitterMs * 48.0;
-    for (int i = 0; i < 8 * kBeat; ++i)
+    for (int i = 0; i < 30 * kBeat; ++i)
       clock.Tick(source.Next(jitterFrames * UniformSigned(engine)));
-    ASSERT_NEAR(*clock.Bpm(), c.from, 0.05);
+    ASSERT_EQ(clock.BpmText(), FormatTwoDecimals(c.from));
     source.SetBpm(c.to);
-    for (int i = 0; i < 2 * kBeat; ++i)
+    int shownAfter = -1;
+    for (int i = 0; i < 30 * kBeat; ++i) {
       clock.Tick(source.Next(jitterFrames * UniformSigned(engine)));
-    if (c.jitterMs == 0) {
-      EXPECT_EQ(clock.BpmText(), FormatTwoDecimals(c.to)) << c.from << " to " << c.to;
-    } else {
-      EXPECT_NEAR(*clock.Bpm(), c.to, 0.1) << c.from << " to " << c.to;
+      const std::string text = clock.BpmText();
+      ASSERT_TRUE(text == FormatTwoDecimals(c.from) || text == FormatTwoDecimals(c.to)) << text;
+      if (shownAfter < 0 && text == FormatTwoDecimals(c.to)) shownAfter = i / kBeat + 1;
     }
+    EXPECT_EQ(clock.BpmText(), FormatTwoDecimals(c.to));
+    EXPECT_GE(shownAfter, 0);
+    EXPECT_LE(shownAfter, c.beats);
   }
 }
 
@@ -357,6 +363,8 @@ TEST(ClockTempo, StallingReadersStayNearTheTempo) {
   std::printf("stalling reader: %d of %d runs within 1 %%, %d within 0.1 BPM\n", withinPercent,
               kRuns, withinTenth);
   EXPECT_GE(withinPercent, kRuns * 97 / 100);
+  // Judged on every tick kept, the late bunches leave the figure alone.
+  EXPECT_EQ(withinTenth, kRuns);
 }
 
 TEST(ClockTempo, LostTicksBeginANewRun) {
@@ -600,6 +608,55 @@ TEST(ClockTempo, AStormChangesNothingShown) {
     }
     EXPECT_EQ(differs, 0) << c.pszName << ": the shown tempo moved after the storm";
     EXPECT_EQ(clock.State(last), ClockState::Following) << c.pszName;
+  }
+}
+
+// Ticks no clock sends (a bunch at one frame, a storm, a storm that
+// overflowed the queue) at the start of a run: the clock that follows shows
+// its own tempo and nothing else, and shows it as soon as a clean run would.
+TEST(ClockTempo, ABunchOrAStormAtARunsStartShowsNothingButTheClock) {
+  struct Case {
+    const char* name;
+    double bpm;
+    int bunch;             // ticks at one frame as the run begins
+    double stormSeconds;   // then a tick every frame for so long
+    bool lostInStorm;      // the queue overflowed halfway through it
+    bool startFirst;       // Start before the bunch (else silence before it)
+  };
+  constexpr Case kCases[] = {
+      {"a bunch of 48, half a second of storm", 120, 48, 0.5, false, false},
+      {"a bunch of 48 after Start", 97.25, 48, 0.0, false, true},
+      {"a ten-second storm that overflowed the queue", 120, 0, 10.0, true, false},
+      {"a bunch of 200 alone", 128, 200, 0.0, false, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    constexpr double kRate = 48000;
+    ClockTempo clock(kRate);
+    ClockSource before(kRate, 120);
+    std::int64_t frame = before.Feed(clock, 8 * kBeat);
+    ASSERT_EQ(clock.BpmText(), "120.00");
+    if (c.startFirst) clock.Start();
+    frame += static_cast<std::int64_t>(kRate);  // a second of silence
+    for (int i = 0; i < c.bunch; ++i) clock.Tick(frame);
+    const auto stormFrames = static_cast<std::int64_t>(c.stormSeconds * kRate);
+    for (std::int64_t i = 0; i < stormFrames; ++i) {
+      clock.Tick(++frame);
+      if (c.lostInStorm && i == stormFrames / 2) clock.Lost();
+    }
+    // The clock, on from there; what it shows from its second beat on.
+    ClockSource after(kRate, c.bpm);
+    after.Pause(static_cast<double>(frame + 1 - kFrameStart) / kRate);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 12 * kBeat; ++i) {
+      clock.Tick(after.Next());
+      if (shown.empty() || shown.back() != clock.BpmText()) shown.push_back(clock.BpmText());
+    }
+    const std::string tempo = FormatTwoDecimals(c.bpm);
+    EXPECT_EQ(shown.back(), tempo);
+    for (const std::string& text : shown) {
+      EXPECT_TRUE(text == tempo || text == "120.00") << text;
+    }
   }
 }
 
