@@ -2,8 +2,8 @@
 // "decode FILE" reads the file through the same reader and drops the
 // samples; "estimate FILE" decodes it into memory first and then times the
 // estimator alone, printing its processor seconds.
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>

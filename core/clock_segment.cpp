@@ -33,46 +33,41 @@ void ClockSegment::Add(std::int64_t frame, std::int64_t number) {
   m_dSumYY += y * y;
 }
 
+ClockSegment::Centred ClockSegment::Moments() const {
+  const auto n = static_cast<double>(m_nCount);
+  return {.sxx = m_dSumXX - m_dSumX * m_dSumX / n,
+          .sxy = m_dSumXY - m_dSumX * m_dSumY / n,
+          .syy = m_dSumYY - m_dSumY * m_dSumY / n};
+}
+
 double ClockSegment::SlopeFrames() const {
   if (m_nCount < 3) return 0.0;
-  const auto n = static_cast<double>(m_nCount);
-  const double sxx = m_dSumXX - m_dSumX * m_dSumX / n;
-  if (!(sxx > 0.0)) return 0.0;
-  return m_dReference + (m_dSumXY - m_dSumX * m_dSumY / n) / sxx;
+  const Centred c = Moments();
+  return c.sxx > 0.0 ? m_dReference + c.sxy / c.sxx : 0.0;
 }
 
 double ClockSegment::ScatterFrames() const {
   if (m_nCount < 3) return 0.0;
-  const auto n = static_cast<double>(m_nCount);
-  const double sxx = m_dSumXX - m_dSumX * m_dSumX / n;
-  if (!(sxx > 0.0)) return 0.0;
-  const double sxy = m_dSumXY - m_dSumX * m_dSumY / n;
-  const double syy = m_dSumYY - m_dSumY * m_dSumY / n;
-  return std::sqrt(std::max(0.0, syy - sxy * sxy / sxx) / (n - 2.0));
-}
-
-double ClockSegment::DurbinWatson() const {
-  if (m_nCount < 3) return 2.0;
-  const auto n = static_cast<double>(m_nCount);
-  const double sxx = m_dSumXX - m_dSumX * m_dSumX / n;
-  if (!(sxx > 0.0)) return 2.0;
-  const double sxy = m_dSumXY - m_dSumX * m_dSumY / n;
-  const double syy = m_dSumYY - m_dSumY * m_dSumY / n;
-  const double residual = syy - sxy * sxy / sxx;
-  if (!(residual > 0.0)) return 2.0;
-  // The line's slope relative to the reference: each step's distance moves
-  // by dy - b dx.
-  const double b = sxy / sxx;
-  const double steps = m_dStepYY - 2.0 * b * m_dStepXY + b * b * m_dStepXX;
-  return std::max(0.0, steps) / residual;
+  const Centred c = Moments();
+  if (!(c.sxx > 0.0)) return 0.0;
+  return std::sqrt(std::max(0.0, c.Residual()) / (static_cast<double>(m_nCount) - 2.0));
 }
 
 double ClockSegment::SlopeErrorFrames() const {
   if (m_nCount < 3) return 0.0;
-  const auto n = static_cast<double>(m_nCount);
-  const double sxx = m_dSumXX - m_dSumX * m_dSumX / n;
-  if (!(sxx > 0.0)) return 0.0;
-  return ScatterFrames() / std::sqrt(sxx);
+  const Centred c = Moments();
+  return c.sxx > 0.0 ? ScatterFrames() / std::sqrt(c.sxx) : 0.0;
+}
+
+double ClockSegment::DurbinWatson() const {
+  if (m_nCount < 3) return 2.0;
+  const Centred c = Moments();
+  if (!(c.sxx > 0.0) || !(c.Residual() > 0.0)) return 2.0;
+  // Each step's distance from the line is the step's dy less the line's
+  // slope (relative to the reference) times its dx.
+  const double b = c.sxy / c.sxx;
+  const double steps = m_dStepYY - 2.0 * b * m_dStepXY + b * b * m_dStepXX;
+  return std::max(0.0, steps) / c.Residual();
 }
 
 }  // namespace notravo

@@ -34,6 +34,15 @@ class ClockSegment {
   double DurbinWatson() const;
 
  private:
+  // The sums about the means: of x squared, x times y, y squared.
+  struct Centred {
+    double sxx = 0.0;
+    double sxy = 0.0;
+    double syy = 0.0;
+    double Residual() const { return syy - sxy * sxy / sxx; }
+  };
+  Centred Moments() const;
+
   std::int64_t m_firstFrame = 0;
   std::int64_t m_firstNumber = 0;
   double m_dReference = 0.0;

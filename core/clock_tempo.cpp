@@ -351,8 +351,7 @@ void ClockTempo::Refit() {
       m_segment.Add(m_aFrames[m_nCount - 1], m_aNumbers[m_nCount - 1]);
       // A tempo that moves by little at a time (a ramp) never puts a tick
       // off the window's fit; the window's line and the segment's part.
-      const double segmentBpm =
-          BpmOfSlopeSeconds(m_segment.SlopeFrames() / m_dSampleRate);
+      const double segmentBpm = BpmOfSlopeSeconds(m_segment.SlopeFrames() / m_dSampleRate);
       // For a beat in a row: the window's estimate wanders by its own error,
       // and one far wander is no change.
       const bool parted =
@@ -436,8 +435,7 @@ void ClockTempo::Show(double estimate) {
   };
   std::string text = textOf(bpm);
   const double reach = kFixedErrors * error;
-  const bool fixed =
-      reach <= 0.001 || (textOf(bpm - reach) == text && textOf(bpm + reach) == text);
+  const bool fixed = reach <= 0.001 || (textOf(bpm - reach) == text && textOf(bpm + reach) == text);
   if (fixed) {
     if (text != m_strText) ShowText(std::move(text), std::clamp(bpm, kMinBpm, kMaxBpm));
     return;

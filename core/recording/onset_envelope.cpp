@@ -36,8 +36,8 @@ struct OnsetEnvelope::Spectrum {
   std::vector<float> window;
   std::vector<float> frame;
   std::vector<std::complex<float>> bins;
-  std::vector<float> magnitude;     // of this frame
-  std::vector<float> logMagnitude;  // of the frame before
+  std::vector<float> magnitude;        // of this frame
+  std::vector<float> logMagnitude;     // of the frame before
   float fReference = kLeastReference;  // the loudest bin of late
   bool bHavePrevious = false;
 

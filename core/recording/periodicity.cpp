@@ -51,7 +51,6 @@ double RefinedPeak(std::span<const float> acf, double fps, double bpm, double sp
 
 }  // namespace
 
-
 double WindowedAcf::WindowCentreSeconds(std::size_t window) const {
   return (static_cast<double>(window * nHopFrames) + static_cast<double>(nWindowFrames) / 2.0) /
          dFramesPerSecond;

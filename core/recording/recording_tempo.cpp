@@ -67,12 +67,11 @@ double TempoEstimator::SecondsFed() const {
 }
 
 RecordingTempo TempoEstimator::Finish() {
-  return m_envelope->WithOnsets(
-      [this](std::span<const float> onsets, std::span<const float> low,
-             std::span<const float> body) {
-        return EstimateTempo(onsets, low, body, m_envelope->FramesPerSecond(),
-                             m_envelope->SecondsFed());
-      });
+  return m_envelope->WithOnsets([this](std::span<const float> onsets, std::span<const float> low,
+                                       std::span<const float> body) {
+    return EstimateTempo(onsets, low, body, m_envelope->FramesPerSecond(),
+                         m_envelope->SecondsFed());
+  });
 }
 
 namespace {

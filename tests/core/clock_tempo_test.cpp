@@ -136,8 +136,9 @@ TEST(ClockTempo, JitterNeverShowsAFigureTheClockIsNotAt) {
       firstBeats.push_back(first < 0 ? 1000 : first);
     }
     std::sort(firstBeats.begin(), firstBeats.end());
-    std::printf("%g Hz, %g BPM, jitter %g ms: the first figure after %d beats (median), %d at most\n",
-                c.rate, c.bpm, c.jitterMs, firstBeats[kRuns / 2], firstBeats.back());
+    std::printf(
+        "%g Hz, %g BPM, jitter %g ms: the first figure after %d beats (median), %d at most\n",
+        c.rate, c.bpm, c.jitterMs, firstBeats[kRuns / 2], firstBeats.back());
     EXPECT_EQ(wrong, 0) << c.rate << " Hz, " << c.bpm << " BPM";
     EXPECT_EQ(changes, 0) << c.rate << " Hz, " << c.bpm << " BPM";
     EXPECT_LE(firstBeats.back(), c.beats) << c.rate << " Hz, " << c.bpm << " BPM";
@@ -155,7 +156,7 @@ TEST(ClockTempo, ATempoChangeIsFollowedOnceTheTicksFixIt) {
     int beats;  // the new tempo shows within so many beats of the change
   };
   constexpr Case kCases[] = {
-      {120, 140, 0, 2}, {140, 120, 0, 2},     {128, 128.5, 0, 2},  {128, 64, 0, 2},
+      {120, 140, 0, 2}, {140, 120, 0, 2},    {128, 128.5, 0, 2},    {128, 64, 0, 2},
       {90, 180, 0, 2},  {128, 130, 0.5, 20}, {100, 97.25, 0.5, 20},
   };
   for (const Case& c : kCases) {
@@ -618,10 +619,10 @@ TEST(ClockTempo, ABunchOrAStormAtARunsStartShowsNothingButTheClock) {
   struct Case {
     const char* name;
     double bpm;
-    int bunch;             // ticks at one frame as the run begins
-    double stormSeconds;   // then a tick every frame for so long
-    bool lostInStorm;      // the queue overflowed halfway through it
-    bool startFirst;       // Start before the bunch (else silence before it)
+    int bunch;            // ticks at one frame as the run begins
+    double stormSeconds;  // then a tick every frame for so long
+    bool lostInStorm;     // the queue overflowed halfway through it
+    bool startFirst;      // Start before the bunch (else silence before it)
   };
   constexpr Case kCases[] = {
       {"a bunch of 48, half a second of storm", 120, 48, 0.5, false, false},

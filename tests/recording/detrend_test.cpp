@@ -35,7 +35,8 @@ TEST(Detrender, EveryFrameLessTheMeanAboutIt) {
     const std::vector<float> want = Reference(x, fps);
     const std::vector<float> got = Detrended(x, fps);
     ASSERT_EQ(got.size(), want.size()) << length;
-    for (std::size_t i = 0; i < length; ++i) EXPECT_NEAR(got[i], want[i], 1e-5) << length << " @" << i;
+    for (std::size_t i = 0; i < length; ++i)
+      EXPECT_NEAR(got[i], want[i], 1e-5) << length << " @" << i;
   }
 }
 

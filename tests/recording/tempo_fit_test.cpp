@@ -59,7 +59,11 @@ TEST(FitTempo, SectionsAreTheTemposTheBeatsKeep) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const TempoShape shape = FitTempo(c.beats);
-    ASSERT_EQ(shape.sections.size(), c.tempos.size()) << shape.sections.size() << " sections, first at " << (shape.sections.empty() ? 0.0 : shape.sections[0].dStartBpm) << (shape.sections.size() > 1 ? " then " + std::to_string(shape.sections[1].dStartBpm) : std::string());
+    ASSERT_EQ(shape.sections.size(), c.tempos.size())
+        << shape.sections.size() << " sections, first at "
+        << (shape.sections.empty() ? 0.0 : shape.sections[0].dStartBpm)
+        << (shape.sections.size() > 1 ? " then " + std::to_string(shape.sections[1].dStartBpm)
+                                      : std::string());
     for (std::size_t i = 0; i < c.tempos.size(); ++i) {
       EXPECT_FALSE(shape.sections[i].IsRamp());
       EXPECT_NEAR(shape.sections[i].dStartBpm, c.tempos[i], 0.05);
