@@ -146,7 +146,8 @@ void ClockTempo::BeginRun(std::int64_t frame) {
   m_bNewRun = false;
   m_bOutOfRange = false;
   m_bStorm = false;
-  m_bStormRefused = false;
+  m_bStormRefused = m_bStormBeforeRun;
+  m_bStormBeforeRun = false;
   m_bAfterStorm = false;
   m_bLatestSkipped = false;
   m_bFitted = false;
@@ -247,6 +248,7 @@ ClockOutcome ClockTempo::Tick(std::int64_t frame) {
     // one, after a bunch, or the ring overflowed into it): the ticks kept
     // are the storm's, and the clock begins again from here.
     if (!m_bFitted || m_bOutOfRange || !m_estimateBpm || *m_estimateBpm > kMaxBpm) {
+      m_bStormBeforeRun = true;  // said until the clock's ticks land on their fit
       BeginRun(frame);
       return ClockOutcome::StartedRun;
     }
@@ -456,7 +458,9 @@ void ClockTempo::Show(double estimate) {
 
 ClockState ClockTempo::State(std::int64_t now) const {
   if (m_bStopped) return ClockState::Stopped;
-  if (m_bNewRun) return ClockState::Waiting;  // Start, Continue or Lost: a run is awaited
+  // Start, Continue or Lost: a run is awaited (after a storm that overflowed
+  // the queue, the storm is still said).
+  if (m_bNewRun) return m_bStormBeforeRun ? ClockState::OutOfRange : ClockState::Waiting;
   if (m_latestFrame &&
       static_cast<double>(now - *m_latestFrame) > kSilenceSeconds * m_dSampleRate) {
     return ClockState::Silent;

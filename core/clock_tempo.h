@@ -82,7 +82,9 @@
 //   count, as the MIDI clock is meant to. Clock ticks that stop arriving are
 //   reported as Silent by State(now), never as a falling tempo. After Start,
 //   Continue or Lost and before the next tick the state is Waiting.
-// - The state says, in this order: Stopped; Waiting for a run not begun;
+// - The state says, in this order: Stopped; Waiting for a run not begun
+//   (OutOfRange where ticks were lost in a storm: the storm is said until the
+//   new run's ticks land on its fit, as when nothing was lost);
 //   Silent; OutOfRange for a storm; Waiting while the run has fewer than
 //   kMinTicks ticks (two ticks on one frame at its start are normal input);
 //   OutOfRange for a tempo outside the range; Waiting before any figure;
@@ -155,8 +157,12 @@ class ClockTempo {
   void Continue() { BreakRun(); }
   void Stop() { m_bStopped = true; }
   // Ticks were lost on the way (a full queue): the numbering of the next tick
-  // is unknown, so it begins a new run.
-  void Lost() { m_bNewRun = true; }
+  // is unknown, so it begins a new run. A storm refused before the loss is
+  // still said, until the new run's ticks land on its fit.
+  void Lost() {
+    m_bStormBeforeRun = m_bStormBeforeRun || m_bStorm || m_bStormRefused;
+    m_bNewRun = true;
+  }
 
   ClockState State(std::int64_t now) const;
 
@@ -178,6 +184,7 @@ class ClockTempo {
   void BreakRun() {
     m_bNewRun = true;
     m_bStopped = false;
+    m_bStormBeforeRun = false;
   }
   void BeginRun(std::int64_t frame);
   double SecondsOf(std::int64_t frame) const;
@@ -229,9 +236,10 @@ class ClockTempo {
   bool m_bMoving = false;     // the segment was begun again because the tempo moved
   // Storms.
   double m_dTokens = kBurstTicks;
-  bool m_bStorm = false;         // refusing every tick
-  bool m_bStormRefused = false;  // said until a tick lands on the fit
-  bool m_bAfterStorm = false;    // the next tick may be any number of ticks on
+  bool m_bStorm = false;           // refusing every tick
+  bool m_bStormRefused = false;    // said until a tick lands on the fit
+  bool m_bAfterStorm = false;      // the next tick may be any number of ticks on
+  bool m_bStormBeforeRun = false;  // ticks were lost in a storm: the next run says it
   std::size_t m_nPaced = 0;
   bool m_bNewRun = true;
   bool m_bStopped = false;

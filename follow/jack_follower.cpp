@@ -140,7 +140,7 @@ int JackFollower::Process(jack_nframes_t frames, void* self) {
 }
 
 void JackFollower::PushFromCallback(const Event& event) {
-  if (!m_ring.Push(event)) m_bLost.store(true, std::memory_order_release);
+  m_ring.Push(event);  // a full ring marks the gap on the next event that fits
 }
 
 void JackFollower::ProcessTransport(std::int64_t cycleStart) {
@@ -271,8 +271,12 @@ FollowReading JackFollower::ReadClock() {
 }
 
 FollowReading JackFollower::Read() {
-  Event event;
-  while (m_ring.Pop(event)) {
+  MarkedRing<Event, 4096>::Item item;
+  while (m_ring.Pop(item)) {
+    // Events were lost just before this one: the clock's numbering of what
+    // follows is unknown, and what came before still counts where it was.
+    if (item.bLostBefore) m_clock->Lost();
+    const Event& event = item.value;
     switch (event.kind) {
       case Event::Kind::Transport:
         m_transport = event;
@@ -291,7 +295,6 @@ FollowReading JackFollower::Read() {
         break;
     }
   }
-  if (m_bLost.exchange(false, std::memory_order_acq_rel)) m_clock->Lost();
   if (!m_target.strPort.empty() && !m_bGone.load(std::memory_order_acquire)) FollowNamedPort();
 
   FollowReading reading =

@@ -19,7 +19,7 @@
 #include "follow/follow_state.h"
 #include "follow/follow_target.h"
 #include "follow/jack_api.h"
-#include "follow/spsc_ring.h"
+#include "follow/marked_ring.h"
 
 namespace notravo::follow {
 
@@ -85,8 +85,7 @@ class JackFollower {
   double m_dSampleRate = 0.0;
 
   // Shared between JACK's threads and the reading thread.
-  SpscRing<Event, 4096> m_ring;
-  std::atomic<bool> m_bLost{false};
+  MarkedRing<Event, 4096> m_ring;
   std::atomic<bool> m_bGone{false};
   std::atomic<bool> m_bPortsChanged{false};  // a port registered or went away
   std::atomic<std::int64_t> m_now{0};        // the frame where the latest period ended

@@ -640,19 +640,29 @@ TEST(ClockTempo, ABunchOrAStormAtARunsStartShowsNothingButTheClock) {
     if (c.startFirst) clock.Start();
     frame += static_cast<std::int64_t>(kRate);  // a second of silence
     for (int i = 0; i < c.bunch; ++i) clock.Tick(frame);
+    // From a storm's first ticks until the clock is followed again, the
+    // storm is said, never a clock merely awaited (the queue overflowing
+    // included).
+    int saidWaiting = 0;
     const auto stormFrames = static_cast<std::int64_t>(c.stormSeconds * kRate);
     for (std::int64_t i = 0; i < stormFrames; ++i) {
       clock.Tick(++frame);
       if (c.lostInStorm && i == stormFrames / 2) clock.Lost();
+      if (i > kBeat) saidWaiting += clock.State(frame) == ClockState::Waiting;
     }
     // The clock, on from there; what it shows from its second beat on.
     ClockSource after(kRate, c.bpm);
     after.Pause(static_cast<double>(frame + 1 - kFrameStart) / kRate);
     std::vector<std::string> shown;
+    bool followed = false;
     for (int i = 0; i < 12 * kBeat; ++i) {
-      clock.Tick(after.Next());
+      const std::int64_t at = after.Next();
+      clock.Tick(at);
       if (shown.empty() || shown.back() != clock.BpmText()) shown.push_back(clock.BpmText());
+      followed = followed || clock.State(at) == ClockState::Following;
+      if (stormFrames > 0 && !followed) saidWaiting += clock.State(at) == ClockState::Waiting;
     }
+    EXPECT_EQ(saidWaiting, 0);
     const std::string tempo = FormatTwoDecimals(c.bpm);
     EXPECT_EQ(shown.back(), tempo);
     for (const std::string& text : shown) {

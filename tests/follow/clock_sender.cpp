@@ -8,14 +8,17 @@
 // tell the clock it asked for from the clock that was sent).
 //
 //   jack_clock_sender --bpm 128 [--jitter-ms 1] [--seed N] [--beats 16]
-//                     [--change-beat 8 --to 140] [--storm-beat 4]
+//                     [--change-beat 8 --to 140] [--storm-beat 4 [--storm-periods 1]]
 //
 // After --beats beats it goes silent (no Stop) and waits to be ended.
-// --storm-beat sends 2000 extra ticks in one period at that beat.
+// --storm-beat sends 2000 extra ticks in one period at that beat, and in each
+// of the --storm-periods - 1 periods after it (enough of them overflow the
+// reader's queue).
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -39,6 +42,7 @@ struct Plan {
   int changeBeat = -1;
   double toBpm = 0.0;
   int stormBeat = -1;
+  int stormPeriods = 1;
 };
 
 struct Sender {
@@ -46,7 +50,9 @@ struct Sender {
   jack_port_t* port = nullptr;
   std::vector<double> due;  // every tick's frame after the start, computed before activation
   int stormTick = -1;
+  int stormPeriods = 1;
   // The process callback's own.
+  int stormPeriodsLeft = 0;
   bool started = false;
   std::int64_t startFrame = 0;
   std::size_t next = 0;
@@ -69,6 +75,10 @@ int Process(jack_nframes_t frames, void* arg) {
     jack_midi_event_write(buffer, 0, &start, 1);
   }
   const unsigned char tick = 0xF8;
+  if (s.stormPeriodsLeft > 0) {
+    for (int i = 0; i < kStormTicks; ++i) jack_midi_event_write(buffer, 0, &tick, 1);
+    --s.stormPeriodsLeft;
+  }
   while (s.next < s.due.size()) {
     const std::int64_t frame = s.startFrame + std::llround(s.due[s.next]);
     if (frame >= cycle + frames) break;
@@ -77,6 +87,7 @@ int Process(jack_nframes_t frames, void* arg) {
     jack_midi_event_write(buffer, offset, &tick, 1);
     if (static_cast<int>(s.next) == s.stormTick) {
       for (int i = 0; i < kStormTicks; ++i) jack_midi_event_write(buffer, offset, &tick, 1);
+      s.stormPeriodsLeft = s.stormPeriods - 1;
     }
     ++s.next;
   }
@@ -103,6 +114,8 @@ bool ReadPlan(int argc, char** argv, Plan& plan) {
       plan.toBpm = std::atof(value);
     else if (name == "--storm-beat")
       plan.stormBeat = std::atoi(value);
+    else if (name == "--storm-periods")
+      plan.stormPeriods = std::max(1, std::atoi(value));
     else
       return false;
   }
@@ -138,6 +151,7 @@ int main(int argc, char** argv) {
     grid += rate * 60.0 / (kTicksPerBeat * bpm);
   }
   if (plan.stormBeat >= 0) s.stormTick = plan.stormBeat * kTicksPerBeat;
+  s.stormPeriods = plan.stormPeriods;
 
   if (jack_set_process_callback(s.client, Process, &s) != 0 || jack_activate(s.client) != 0) {
     return 2;

@@ -302,6 +302,26 @@ class MidiClockFromTheSender(FollowTestCase):
         for line in follower.out.seen:  # never a tempo from the storm
             self.assertAlmostEqual(float(line), 128, delta=0.03 * 128)
 
+    def test_a_storm_that_overflows_the_queue_is_said_and_changes_nothing(self):
+        # 2000 extra ticks in each of 40 periods: far more than the reader's
+        # queue holds between two reads.
+        sender, follower = self.run_sender("--bpm", "128", "--beats", "18", "--storm-beat", "6",
+                                           "--storm-periods", "40")
+        before = self.shown_after(sender, follower, 5)
+        self.assert_near(before, 128)
+        held = follower.err.until(lambda l: "too fast" in l)
+        self.assertIn(f"holding {before[0]:.2f}", held)
+        self.assert_near(self.shown_after(sender, follower, 18), 128)
+        follower.end()
+        follower.out.rest()
+        follower.err.rest()
+        for line in follower.out.seen:  # never a tempo from the storm
+            self.assertAlmostEqual(float(line), 128, delta=0.03 * 128)
+        # The storm is said until the clock is back, even where the queue
+        # overflowed: never as a clock that is merely awaited.
+        words = follower.err.seen[follower.err.seen.index(held):]
+        self.assertFalse([w for w in words if "waiting" in w], words)
+
     def test_a_clock_that_stops_arriving_is_said_not_slowed(self):
         sender, follower = self.run_sender("--bpm", "128", "--beats", "12")
         silent = follower.err.until(lambda l: "stopped arriving" in l)

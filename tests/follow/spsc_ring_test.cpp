@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "follow/follow_target.h"
+#include "follow/marked_ring.h"
 
 namespace notravo::follow {
 namespace {
@@ -51,6 +54,25 @@ TEST(SpscRing, EveryValueCrossesBetweenThreadsInOrder) {
   producer.join();
   EXPECT_TRUE(inOrder);
   EXPECT_FALSE(ring.Pop(value));
+}
+
+// What a full ring lost is met in its place: after the values before the
+// gap, before the first value after it.
+TEST(MarkedRing, AGapIsMarkedWhereItWas) {
+  MarkedRing<int, 4> ring;
+  for (int i = 0; i < 6; ++i) ring.Push(i);  // 4 and 5 are lost
+  std::vector<std::pair<int, bool>> read;
+  MarkedRing<int, 4>::Item item;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(ring.Pop(item));
+    read.emplace_back(item.value, item.bLostBefore);
+  }
+  ring.Push(6);
+  ring.Push(7);
+  while (ring.Pop(item)) read.emplace_back(item.value, item.bLostBefore);
+  const std::vector<std::pair<int, bool>> want = {{0, false}, {1, false}, {2, false},
+                                                  {3, false}, {6, true},  {7, false}};
+  EXPECT_EQ(read, want);
 }
 
 TEST(FollowTarget, TheFormsOfTheArgument) {
