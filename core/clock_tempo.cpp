@@ -142,6 +142,18 @@ void ClockTempo::NumberFirstTicks() {
   }
 }
 
+double ClockTempo::SilenceFrames() const {
+  const double least = kSilenceSeconds * m_dSampleRate;
+  if (m_nCount == 0 || m_bNewRun) return least;
+  if (m_nCount == 1) return std::max(least, kSlowestTickSeconds * m_dSampleRate);
+  // The run's mean tick so far, from its first kept tick to its last.
+  const std::size_t last = m_nCount - 1;
+  const auto ticks = static_cast<double>(m_aNumbers[last] - m_aNumbers[0]);
+  if (!(ticks > 0.0)) return least;
+  const double tick = static_cast<double>(m_aFrames[last] - m_aFrames[0]) / ticks;
+  return std::clamp(kSilentTicks * tick, least, kSlowestTickSeconds * m_dSampleRate);
+}
+
 void ClockTempo::BeginRun(std::int64_t frame) {
   m_bNewRun = false;
   m_bOutOfRange = false;
@@ -230,7 +242,7 @@ void ClockTempo::Wait(std::int64_t frame, std::int64_t number, bool late) {
 ClockOutcome ClockTempo::Tick(std::int64_t frame) {
   if (m_latestFrame && frame < *m_latestFrame) return ClockOutcome::Refused;
   const double interval = m_latestFrame ? static_cast<double>(frame - *m_latestFrame) : 0.0;
-  const bool silenceBefore = m_latestFrame && interval > kSilenceSeconds * m_dSampleRate;
+  const bool silenceBefore = m_latestFrame && interval > SilenceFrames();
   m_latestFrame = frame;
   m_dTokens = std::min(kBurstTicks, m_dTokens + kStormShare * interval / m_dStormFrames);
 
@@ -461,8 +473,7 @@ ClockState ClockTempo::State(std::int64_t now) const {
   // Start, Continue or Lost: a run is awaited (after a storm that overflowed
   // the queue, the storm is still said).
   if (m_bNewRun) return m_bStormBeforeRun ? ClockState::OutOfRange : ClockState::Waiting;
-  if (m_latestFrame &&
-      static_cast<double>(now - *m_latestFrame) > kSilenceSeconds * m_dSampleRate) {
+  if (m_latestFrame && static_cast<double>(now - *m_latestFrame) > SilenceFrames()) {
     return ClockState::Silent;
   }
   if (m_bStorm || m_bStormRefused) return ClockState::OutOfRange;

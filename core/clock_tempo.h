@@ -23,7 +23,7 @@
 //   after a tick that came in its place numbers the tick k on, if that puts
 //   it on the fit. A second such gap in a row is taken at face value, so a
 //   clock that really halves its tempo is followed as a change.
-// - A tick more than kSilenceSeconds after the one before StartedRun, as does
+// - A tick more than the silence after the one before StartedRun, as does
 //   the first tick after Start, Continue or Lost: the earlier ticks are
 //   forgotten, the shown tempo stays until the new run can say.
 // - Each tick is judged against the fit of the kept ticks, kept from the last
@@ -112,7 +112,7 @@ enum class ClockState {
   Waiting,     // no tempo yet, a run awaited (after Start, Continue, Lost), or too few ticks
   Following,   // ticks arriving and the tempo shown
   Stopped,     // Stop received (and no Start or Continue since); the tempo held
-  Silent,      // no tick for kSilenceSeconds; the tempo held
+  Silent,      // no tick for the silence (SilenceSeconds); the tempo held
   OutOfRange,  // the ticks give a tempo outside [kMinBpm, kMaxBpm]; the tempo held
 };
 
@@ -137,7 +137,14 @@ class ClockTempo {
   static constexpr double kPartingErrors = 4.0;
   static constexpr double kWanderDurbinWatson = 1.0;
   static constexpr std::size_t kWanderTicks = 4 * kTicksPerBeat;
+  // The silence that ends a run: kSilenceSeconds, or for a slow clock
+  // kSilentTicks of its ticks; after a run's first tick, a tick of a clock at
+  // kMinBpm and a little more. So every clock from kMinBpm up is followed
+  // and a clock that stops is said within half a second at usual tempos.
   static constexpr double kSilenceSeconds = 0.5;
+  static constexpr double kSilentTicks = 2.5;
+  static constexpr double kSlowestTickSeconds =
+      1.05 * 60.0 / (static_cast<double>(kTicksPerBeat) * kMinFollowedBpm);
   static constexpr double kMinBpm = kMinFollowedBpm;
   static constexpr double kMaxBpm = kMaxFollowedBpm;
   // A busy machine delivers held-up ticks at once: up to two beats of them
@@ -187,6 +194,7 @@ class ClockTempo {
     m_bStormBeforeRun = false;
   }
   void BeginRun(std::int64_t frame);
+  double SilenceFrames() const;
   double SecondsOf(std::int64_t frame) const;
   double BpmOfSlopeSeconds(double slope) const;
   double ResidualSeconds(std::int64_t frame, std::int64_t number) const;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -224,13 +225,39 @@ TEST(ClockTempo, AClockThatStopsArrivingIsSilentNotSlower) {
 
 // A clock slower than two ticks a second is not a clock (0 BPM): each tick
 // begins a run of its own and nothing is ever shown.
-TEST(ClockTempo, TicksFurtherApartThanTheSilenceShowNothing) {
-  ClockTempo clock(48000);
-  for (int i = 0; i < 100; ++i) {
-    EXPECT_EQ(clock.Tick(kFrameStart + i * 24001), ClockOutcome::StartedRun);
+// The slowest clocks in the range are followed, and keep one state between
+// their ticks; ticks further apart than a clock at 1 BPM sends are no clock.
+TEST(ClockTempo, SlowClocksAreFollowedDownToOneBeatAMinute) {
+  struct Case {
+    double bpm;
+    const char* shown;  // the text once followed, or "" for none
+  };
+  constexpr Case kCases[] = {{1.0, "1.00"}, {2.0, "2.00"}, {4.5, "4.50"}, {0.95, ""}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.bpm);
+    constexpr double kRate = 48000;
+    ClockTempo clock(kRate);
+    const double tick = kRate * 60.0 / (24.0 * c.bpm);
+    int flips = 0;
+    std::optional<ClockState> state;
+    for (int i = 0; i < 40; ++i) {
+      const auto at = kFrameStart + static_cast<std::int64_t>(std::llround(i * tick));
+      clock.Tick(at);
+      // Right after the tick and halfway to the next: one state once shown.
+      for (const double part : {0.0, 0.5}) {
+        const ClockState now = clock.State(at + static_cast<std::int64_t>(part * tick));
+        if (clock.BpmText().empty()) continue;
+        if (state && now != *state) ++flips;
+        state = now;
+      }
+    }
+    EXPECT_EQ(clock.BpmText(), c.shown);
+    if (*c.shown != '\0') {
+      EXPECT_EQ(flips, 0);
+      EXPECT_EQ(clock.State(kFrameStart + static_cast<std::int64_t>(std::llround(39 * tick))),
+                ClockState::Following);
+    }
   }
-  EXPECT_EQ(clock.BpmText(), "");
-  EXPECT_EQ(clock.State(kFrameStart + 99 * 24001), ClockState::Waiting);
 }
 
 TEST(ClockTempo, StormsAndBackwardTicksAreRefusedAndTheClockRecovers) {
