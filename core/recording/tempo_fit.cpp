@@ -204,6 +204,20 @@ TempoShape FitTempo(std::span<const NumberedBeat> beats) {
     }
     merged.push_back(r);
   }
+  // Beats folded into a line as astray (below) are part of its section but
+  // not of its tempo.
+  std::vector<bool> astray(m, false);
+  const auto fitKept = [&](std::size_t a, std::size_t b) {
+    std::vector<NumberedBeat> kept;
+    for (std::size_t t = a; t < b; ++t) {
+      if (!astray[t]) kept.push_back(thinned[t]);
+    }
+    return FitBpm(kept);
+  };
+  const auto markAstray = [&](const Run& r) {
+    std::fill(astray.begin() + static_cast<std::ptrdiff_t>(r.a),
+              astray.begin() + static_cast<std::ptrdiff_t>(r.b), true);
+  };
   // A short line between two of one tempo, and near it, is beats the
   // tracker placed badly for a few bars (a fill, a break), not a section of
   // its own: a tempo change and back again holds longer and moves further.
@@ -214,10 +228,11 @@ TempoShape FitTempo(std::span<const NumberedBeat> beats) {
     const std::size_t held = (excursion.b - excursion.a) * stride;
     if (held < kShortestExcursionBeats && std::abs(after.bpm / before.bpm - 1.0) < 0.015 &&
         std::abs(excursion.bpm / before.bpm - 1.0) < 0.04) {
+      markAstray(excursion);
       Run whole = before;
       whole.end = after.end;
       whole.b = after.b;
-      whole.bpm = FitBpm({thinned.data() + whole.a, whole.b - whole.a});
+      whole.bpm = fitKept(whole.a, whole.b);
       merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(i - 1),
                    merged.begin() + static_cast<std::ptrdiff_t>(i + 2));
       merged.insert(merged.begin() + static_cast<std::ptrdiff_t>(i - 1), whole);
@@ -225,6 +240,27 @@ TempoShape FitTempo(std::span<const NumberedBeat> beats) {
     }
     ++i;
   }
+  // So is a short line at either end, near its one neighbour: the first or
+  // last bars, where the beats are fewer and weaker (an intro, a fade, a
+  // tail of reverb).
+  const auto foldEnd = [&](bool last) {
+    if (merged.size() < 2) return;
+    const std::size_t edge = last ? merged.size() - 1 : 0;
+    const std::size_t next = last ? edge - 1 : 1;
+    const std::size_t held = (merged[edge].b - merged[edge].a) * stride;
+    if (held >= kShortestExcursionBeats ||
+        !(std::abs(merged[edge].bpm / merged[next].bpm - 1.0) < 0.04))
+      return;
+    markAstray(merged[edge]);
+    Run whole = merged[std::min(edge, next)];
+    whole.end = merged[std::max(edge, next)].end;
+    whole.b = merged[std::max(edge, next)].b;
+    whole.bpm = fitKept(whole.a, whole.b);
+    merged[std::min(edge, next)] = whole;
+    merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(std::max(edge, next)));
+  };
+  foldEnd(true);
+  foldEnd(false);
   // Three or more lines in a row whose tempos move one way in small steps
   // are a ramp, said from its first tempo to its last.
   for (std::size_t i = 0; i < merged.size();) {
@@ -251,9 +287,19 @@ TempoShape FitTempo(std::span<const NumberedBeat> beats) {
     }
     i = j;
   }
-  // A steady tempo is fitted over every beat, not the thinned ones.
+  // A steady tempo is fitted over every beat, not the thinned ones (those
+  // astray left out).
   if (shape.sections.size() == 1 && !shape.sections.front().IsRamp()) {
-    const double bpm = FitBpm(beats);
+    double bpm = 0.0;
+    if (std::find(astray.begin(), astray.end(), true) == astray.end()) {
+      bpm = FitBpm(beats);
+    } else {
+      std::vector<NumberedBeat> kept;
+      for (std::size_t j = 0; j < n; ++j) {
+        if (!astray[std::min(m - 1, j / stride)]) kept.push_back(beats[j]);
+      }
+      bpm = FitBpm(kept);
+    }
     shape.sections.front().dStartBpm = shape.sections.front().dEndBpm = bpm;
   }
   return shape;

@@ -53,6 +53,9 @@ TEST(FitTempo, SectionsAreTheTemposTheBeatsKeep) {
       {"a change and back", Beats({{120.0, 48}, {150.0, 48}, {120.0, 48}}), {120.0, 150.0, 120.0}},
       // Tracked beats that ran 2 % fast for 17 beats, within a steady song.
       {"beats astray", Beats({{180.0, 60}, {183.6, 17, true}, {180.0, 120}}), {180.0}},
+      // The last bars' beats astray (a tail of reverb), and the first bars'.
+      {"the last beats astray", Beats({{160.0, 150}, {162.8, 29}}), {160.0}},
+      {"the first beats astray", Beats({{157.0, 20}, {160.0, 150}}), {160.0}},
       // A band that pushes as far, for 40 beats: a section.
       {"a long push", Beats({{180.0, 60}, {183.6, 40}, {180.0, 120}}), {180.0, 183.6, 180.0}},
   };
