@@ -698,6 +698,37 @@ TEST(ClockTempo, ABunchOrAStormAtARunsStartShowsNothingButTheClock) {
   }
 }
 
+// Two clocks merged onto one port (two devices into one interface) are no
+// one tempo: neither's figure nor any between them is shown.
+TEST(ClockTempo, TwoClocksOnOnePortShowNoFigure) {
+  struct Case {
+    double first, second;
+    std::int64_t offset;  // frames the second clock starts after the first
+  };
+  // (Two clocks a hair apart, such as 97.25 and 98, still show figures:
+  // their ticks pair off and pass for one clock of twice the rate.)
+  constexpr Case kCases[] = {{120, 90, 1234}, {128, 140, 0}, {100, 200, 517}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.first << " and " << c.second);
+    constexpr double kRate = 48000;
+    std::vector<std::int64_t> ticks;
+    for (const double bpm : {c.first, c.second}) {
+      const double tick = kRate * 60.0 / (24.0 * bpm);
+      const std::int64_t from = bpm == c.second ? c.offset : 0;
+      for (double f = 0; f < 15 * kRate; f += tick) ticks.push_back(from + std::llround(f));
+    }
+    std::sort(ticks.begin(), ticks.end());
+    ClockTempo clock(kRate);
+    std::vector<std::string> shown;
+    for (const std::int64_t f : ticks) {
+      clock.Tick(kFrameStart + f);
+      if (!clock.BpmText().empty() && (shown.empty() || shown.back() != clock.BpmText()))
+        shown.push_back(clock.BpmText());
+    }
+    EXPECT_TRUE(shown.empty()) << shown.size() << " figures, the first " << shown.front();
+  }
+}
+
 // What the state says at the edges of a run.
 TEST(ClockTempo, TheStateSaysWhatTheClockDoes) {
   // Two ticks on one frame at a run's start (a driver that stamps a period
