@@ -291,36 +291,28 @@ class MidiClockFromTheSender(FollowTestCase):
         self.assert_near(self.shown_after(sender, follower, 10), 140)
 
     def test_a_storm_is_refused_and_the_clock_followed_after_it(self):
-        sender, follower = self.run_sender("--bpm", "128", "--beats", "16", "--storm-beat", "6")
-        before = self.shown_after(sender, follower, 5)
-        self.assert_near(before, 128)
-        held = follower.err.until(lambda l: "too fast" in l)
-        self.assertIn(f"holding {before[0]:.2f}", held)
-        self.assert_near(self.shown_after(sender, follower, 16), 128)
-        follower.end()
-        follower.out.rest()
-        for line in follower.out.seen:  # never a tempo from the storm
-            self.assertAlmostEqual(float(line), 128, delta=0.03 * 128)
-
-    def test_a_storm_that_overflows_the_queue_is_said_and_changes_nothing(self):
-        # 2000 extra ticks in each of 40 periods: far more than the reader's
-        # queue holds between two reads.
-        sender, follower = self.run_sender("--bpm", "128", "--beats", "18", "--storm-beat", "6",
-                                           "--storm-periods", "40")
-        before = self.shown_after(sender, follower, 5)
-        self.assert_near(before, 128)
-        held = follower.err.until(lambda l: "too fast" in l)
-        self.assertIn(f"holding {before[0]:.2f}", held)
-        self.assert_near(self.shown_after(sender, follower, 18), 128)
-        follower.end()
-        follower.out.rest()
-        follower.err.rest()
-        for line in follower.out.seen:  # never a tempo from the storm
-            self.assertAlmostEqual(float(line), 128, delta=0.03 * 128)
-        # The storm is said until the clock is back, even where the queue
-        # overflowed: never as a clock that is merely awaited.
-        words = follower.err.seen[follower.err.seen.index(held):]
-        self.assertFalse([w for w in words if "waiting" in w], words)
+        # 2000 extra ticks in one period, and in each of 40 periods: far more
+        # than the reader's queue holds between two reads.
+        for periods, beats in [(1, 16), (40, 18)]:
+            with self.subTest(periods=periods):
+                sender, follower = self.run_sender("--bpm", "128", "--beats", str(beats),
+                                                   "--storm-beat", "6",
+                                                   "--storm-periods", str(periods))
+                before = self.shown_after(sender, follower, 5)
+                self.assert_near(before, 128)
+                held = follower.err.until(lambda l: "too fast" in l)
+                self.assertIn(f"holding {before[0]:.2f}", held)
+                self.assert_near(self.shown_after(sender, follower, beats), 128)
+                follower.end()
+                sender.end()
+                follower.out.rest()
+                follower.err.rest()
+                for line in follower.out.seen:  # never a tempo from the storm
+                    self.assertAlmostEqual(float(line), 128, delta=0.03 * 128)
+                # The storm is said until the clock is back, even where the
+                # queue overflowed: never as a clock that is merely awaited.
+                words = follower.err.seen[follower.err.seen.index(held):]
+                self.assertFalse([w for w in words if "waiting" in w], words)
 
     def test_a_clock_that_stops_arriving_is_said_not_slowed(self):
         sender, follower = self.run_sender("--bpm", "128", "--beats", "12")
