@@ -40,6 +40,12 @@ double LocalPeriods::operator[](std::size_t frame) const {
   return 60.0 * dFramesPerSecond / tempos[window];
 }
 
+double LocalPeriods::Longest() const {
+  const double slowest =
+      tempos.empty() ? dFallbackBpm : *std::min_element(tempos.begin(), tempos.end());
+  return 60.0 * dFramesPerSecond / slowest;
+}
+
 std::vector<Beat> TrackBeats(std::span<const float> x, const LocalPeriods& periodAt) {
   const std::size_t n = x.size();
   std::vector<Beat> beats;
@@ -56,10 +62,7 @@ std::vector<Beat> TrackBeats(std::span<const float> x, const LocalPeriods& perio
 
   // A beat looks back at most two periods, so the scores are kept for the
   // longest two periods only (a ring), not for every frame.
-  std::size_t reach = 2;
-  for (std::size_t t = 0; t < n; ++t) {
-    reach = std::max(reach, static_cast<std::size_t>(std::lround(periodAt[t] * 2.0)) + 2);
-  }
+  const std::size_t reach = static_cast<std::size_t>(std::lround(periodAt.Longest() * 2.0)) + 2;
   std::size_t ring = 1;
   while (ring < reach) ring <<= 1;
   const std::size_t mask = ring - 1;

@@ -27,6 +27,8 @@ struct LocalPeriods {
 
   double operator[](std::size_t frame) const;
   std::size_t size() const { return nFrames; }
+  // The longest period of any frame: that of the slowest window.
+  double Longest() const;
 };
 
 // The beats, in order; none for an envelope without onsets.

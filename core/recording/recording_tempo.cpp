@@ -79,7 +79,6 @@ namespace {
 // The beats at one metrical level, and the tempo they keep; nothing where
 // they keep none.
 struct Tracked {
-  std::vector<double> tempos;  // each window's local tempo
   double dPulseStrength = 0.0;
   std::vector<Beat> beats;
   std::vector<NumberedBeat> numbered;
@@ -94,11 +93,11 @@ enum class TrackOutcome { Kept, NoPulse, Scattered };
 
 TrackOutcome TrackLevel(const WindowedAcf& full, std::span<const float> onsets, double fps,
                         double levelBpm, Tracked& t) {
-  t.tempos = LocalTempos(full, levelBpm);
-  t.dPulseStrength = LocalPulse(full, t.tempos);
+  const std::vector<double> tempos = LocalTempos(full, levelBpm);
+  t.dPulseStrength = LocalPulse(full, tempos);
   if (t.dPulseStrength < kLeastComb) return TrackOutcome::NoPulse;
 
-  const LocalPeriods periodAt{.tempos = t.tempos,
+  const LocalPeriods periodAt{.tempos = tempos,
                               .dFramesPerSecond = full.dFramesPerSecond,
                               .nWindowFrames = full.nWindowFrames,
                               .nHopFrames = full.nHopFrames,

@@ -214,53 +214,41 @@ TempoShape FitTempo(std::span<const NumberedBeat> beats) {
     }
     return FitBpm(kept);
   };
-  const auto markAstray = [&](const Run& r) {
-    std::fill(astray.begin() + static_cast<std::ptrdiff_t>(r.a),
-              astray.begin() + static_cast<std::ptrdiff_t>(r.b), true);
+  // Lines first..last become one, the beats of line `stray` among them
+  // astray.
+  const auto fold = [&](std::size_t first, std::size_t last, std::size_t stray) {
+    std::fill(astray.begin() + static_cast<std::ptrdiff_t>(merged[stray].a),
+              astray.begin() + static_cast<std::ptrdiff_t>(merged[stray].b), true);
+    merged[first].end = merged[last].end;
+    merged[first].b = merged[last].b;
+    merged[first].bpm = fitKept(merged[first].a, merged[first].b);
+    merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(first + 1),
+                 merged.begin() + static_cast<std::ptrdiff_t>(last + 1));
+  };
+  // Whether a line holds too few beats for a section of its own, and lies
+  // within 4 % of the tempo of the line beside it.
+  const auto strays = [&](const Run& line, const Run& beside) {
+    return (line.b - line.a) * stride < kShortestExcursionBeats &&
+           std::abs(line.bpm / beside.bpm - 1.0) < 0.04;
   };
   // A short line between two of one tempo, and near it, is beats the
   // tracker placed badly for a few bars (a fill, a break), not a section of
   // its own: a tempo change and back again holds longer and moves further.
   for (std::size_t i = 1; i + 1 < merged.size();) {
-    const Run& before = merged[i - 1];
-    const Run& excursion = merged[i];
-    const Run& after = merged[i + 1];
-    const std::size_t held = (excursion.b - excursion.a) * stride;
-    if (held < kShortestExcursionBeats && std::abs(after.bpm / before.bpm - 1.0) < 0.015 &&
-        std::abs(excursion.bpm / before.bpm - 1.0) < 0.04) {
-      markAstray(excursion);
-      Run whole = before;
-      whole.end = after.end;
-      whole.b = after.b;
-      whole.bpm = fitKept(whole.a, whole.b);
-      merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(i - 1),
-                   merged.begin() + static_cast<std::ptrdiff_t>(i + 2));
-      merged.insert(merged.begin() + static_cast<std::ptrdiff_t>(i - 1), whole);
-      continue;
+    if (strays(merged[i], merged[i - 1]) &&
+        std::abs(merged[i + 1].bpm / merged[i - 1].bpm - 1.0) < 0.015) {
+      fold(i - 1, i + 1, i);
+    } else {
+      ++i;
     }
-    ++i;
   }
   // So is a short line at either end, near its one neighbour: the first or
   // last bars, where the beats are fewer and weaker (an intro, a fade, a
   // tail of reverb).
-  const auto foldEnd = [&](bool last) {
-    if (merged.size() < 2) return;
-    const std::size_t edge = last ? merged.size() - 1 : 0;
-    const std::size_t next = last ? edge - 1 : 1;
-    const std::size_t held = (merged[edge].b - merged[edge].a) * stride;
-    if (held >= kShortestExcursionBeats ||
-        !(std::abs(merged[edge].bpm / merged[next].bpm - 1.0) < 0.04))
-      return;
-    markAstray(merged[edge]);
-    Run whole = merged[std::min(edge, next)];
-    whole.end = merged[std::max(edge, next)].end;
-    whole.b = merged[std::max(edge, next)].b;
-    whole.bpm = fitKept(whole.a, whole.b);
-    merged[std::min(edge, next)] = whole;
-    merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(std::max(edge, next)));
-  };
-  foldEnd(true);
-  foldEnd(false);
+  if (merged.size() >= 2 && strays(merged.back(), merged[merged.size() - 2])) {
+    fold(merged.size() - 2, merged.size() - 1, merged.size() - 1);
+  }
+  if (merged.size() >= 2 && strays(merged.front(), merged[1])) fold(0, 1, 0);
   // Three or more lines in a row whose tempos move one way in small steps
   // are a ramp, said from its first tempo to its last.
   for (std::size_t i = 0; i < merged.size();) {
