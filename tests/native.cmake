@@ -235,7 +235,8 @@ gtest_discover_tests(recording_tempo_tests DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "NOTRAVO_RECORDINGS=${NOTRAVO_RECORDINGS}" TIMEOUT 300)
 
 # The estimator's parts, on data made in the tests.
-add_executable(recording_parts_tests recording/tempo_fit_test.cpp recording/detrend_test.cpp)
+add_executable(recording_parts_tests recording/tempo_fit_test.cpp recording/detrend_test.cpp
+                                     recording/kept_frames_test.cpp)
 notravo_warnings(recording_parts_tests)
 target_link_libraries(recording_parts_tests PRIVATE notravo_recording GTest::gtest GTest::gtest_main)
 gtest_discover_tests(recording_parts_tests DISCOVERY_TIMEOUT 60)

@@ -23,24 +23,26 @@ void Detrender::Push(float value) {
   const std::size_t wantLo = t > m_nHalf ? t - m_nHalf : 0;
   for (; m_nLo < wantLo; ++m_nLo) m_dSum -= m_ring[m_nLo & m_nMask];
   const double mean = m_dSum / static_cast<double>(m_nPushed - m_nLo);
-  m_out.push_back(static_cast<float>(std::max(0.0, m_ring[t & m_nMask] - mean)));
-  m_nFinal = m_out.size();
+  m_out.Push(static_cast<float>(std::max(0.0, m_ring[t & m_nMask] - mean)));
+  m_nFinal = t + 1;
 }
 
 std::span<const float> Detrender::Complete() {
+  m_tail = m_out.Save();
   double sum = m_dSum;
   std::size_t lo = m_nLo;
   for (std::size_t t = m_nFinal; t < m_nPushed; ++t) {
     const std::size_t wantLo = t > m_nHalf ? t - m_nHalf : 0;
     for (; lo < wantLo; ++lo) sum -= m_ring[lo & m_nMask];
     const double mean = sum / static_cast<double>(m_nPushed - lo);
-    m_out.push_back(static_cast<float>(std::max(0.0, m_ring[t & m_nMask] - mean)));
+    m_out.PushTail(static_cast<float>(std::max(0.0, m_ring[t & m_nMask] - mean)));
   }
-  return m_out;
+  m_out.CloseTail();
+  return m_out.Frames();
 }
 
 void Detrender::DropTail() {
-  m_out.resize(m_nFinal);
+  m_out.Restore(m_tail);
 }
 
 std::vector<float> Detrended(std::span<const float> envelope, double fps) {

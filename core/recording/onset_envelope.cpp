@@ -76,6 +76,11 @@ double OnsetEnvelope::SecondsFed() const {
   return static_cast<double>(m_nFrames) / (m_dAnalysisRate * static_cast<double>(m_nFactor));
 }
 
+double OnsetEnvelope::SecondsAnalysed() const {
+  if (!m_strength.Full()) return SecondsFed();
+  return static_cast<double>(m_strength.Covered()) / FramesPerSecond();
+}
+
 void OnsetEnvelope::Feed(std::span<const float> interleaved) {
   const float scale = 1.0f / static_cast<float>(m_nChannels);
   for (const float raw : interleaved) {

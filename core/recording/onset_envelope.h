@@ -19,8 +19,8 @@
 //
 // Whatever arrives is made safe first: NaN and infinities count as silence,
 // samples beyond +-kClip are clipped, so no input can put a NaN or an infinity
-// into the envelope. Memory is three floats per hop (about 7 MB for an hour)
-// plus the frame; the samples themselves are never kept.
+// into the envelope. Memory is three floats per hop kept, at most 3 MiB
+// (kept_frames.h), plus the frame; the samples themselves are never kept.
 #pragma once
 
 #include <cstddef>
@@ -51,6 +51,14 @@ class OnsetEnvelope {
 
   double FramesPerSecond() const { return m_dAnalysisRate / static_cast<double>(kHop); }
   double SecondsFed() const;
+  // The envelopes' rate as kept (kept_frames.h): FramesPerSecond() until the
+  // recording is long, then a half or a quarter of it.
+  double KeptFramesPerSecond() const {
+    return FramesPerSecond() / static_cast<double>(m_strength.Stride());
+  }
+  // How much of the recording the envelopes cover: all of it, unless it is
+  // longer than they can keep.
+  double SecondsAnalysed() const;
 
   // use(onsets, lowOnsets, bodyOnsets): the three envelopes of everything
   // fed, detrended (the last frames' means over what there is). More may be

@@ -56,6 +56,71 @@ double WindowedAcf::WindowCentreSeconds(std::size_t window) const {
          dFramesPerSecond;
 }
 
+namespace {
+
+// One window's autocorrelation at a time, with the FFT and buffers it needs.
+class WindowAutocorrelator {
+ public:
+  WindowAutocorrelator(std::size_t windowFrames, std::size_t lags)
+      : m_nWindowFrames(windowFrames), m_nLags(lags), m_padded(NextPowerOfTwo(2 * windowFrames)) {
+    m_fft.SetFlag(Eigen::FFT<float>::HalfSpectrum);
+  }
+
+  // acf (nLags long, zero beyond the window's half) of the window w, whose
+  // mean is taken away so that a dense texture does not look like a strong
+  // periodicity at every lag. False, with acf all zero, for a window that is
+  // flat throughout.
+  bool Compute(std::span<const float> w, double mean, std::vector<float>& acf) {
+    std::fill(m_padded.begin(), m_padded.end(), 0.0f);
+    for (std::size_t i = 0; i < m_nWindowFrames; ++i) {
+      m_padded[i] = static_cast<float>(w[i] - mean);
+    }
+    m_fft.fwd(m_spectrum, m_padded);
+    for (auto& bin : m_spectrum) bin = std::norm(bin);
+    m_fft.inv(m_power, m_spectrum);
+    std::fill(acf.begin(), acf.end(), 0.0f);
+    const double zero = m_power[0] / static_cast<double>(m_nWindowFrames);
+    if (!(zero > 0.0)) return false;
+    for (std::size_t lag = 0; lag < m_nLags; ++lag) {
+      const double unbiased = m_power[lag] / static_cast<double>(m_nWindowFrames - lag);
+      acf[lag] = static_cast<float>(unbiased / zero);
+    }
+    return true;
+  }
+
+ private:
+  std::size_t m_nWindowFrames;
+  std::size_t m_nLags;
+  Eigen::FFT<float> m_fft;
+  std::vector<float> m_padded;
+  std::vector<std::complex<float>> m_spectrum;
+  std::vector<float> m_power;
+};
+
+double Mean(std::span<const float> w) {
+  double mean = 0.0;
+  for (float v : w) mean += v;
+  return mean / static_cast<double>(w.size());
+}
+
+// The window frames, lags and number of windows of an envelope of n frames:
+// a recording shorter than a window is one window of its own length.
+struct WindowLayout {
+  std::size_t nFrames = 0;
+  std::size_t nLags = 0;
+  std::size_t nWindows = 0;
+};
+WindowLayout Layout(const WindowedAcf& acfs, std::size_t n) {
+  WindowLayout layout;
+  layout.nFrames = std::min(acfs.nWindowFrames, n);
+  if (layout.nFrames < 4 || acfs.nHopFrames == 0) return layout;
+  layout.nLags = std::min(acfs.nLags, layout.nFrames / 2);
+  layout.nWindows = (n - layout.nFrames) / acfs.nHopFrames + 1;
+  return layout;
+}
+
+}  // namespace
+
 WindowedAcf Autocorrelate(std::span<const float> x, double fps, const WindowedAcf* soundingAs) {
   WindowedAcf out;
   out.dFramesPerSecond = fps;
@@ -63,59 +128,43 @@ WindowedAcf Autocorrelate(std::span<const float> x, double fps, const WindowedAc
   out.nHopFrames = static_cast<std::size_t>(WindowedAcf::kWindowHopSeconds * fps);
   out.nLags = out.nWindowFrames / 2;
   out.global.assign(out.nLags, 0.0f);
-  // A recording shorter than a window is one window of its own length.
-  const std::size_t windowFrames = std::min(out.nWindowFrames, x.size());
-  if (windowFrames < 4) return out;
-  const std::size_t lags = std::min(out.nLags, windowFrames / 2);
-  const std::size_t size = NextPowerOfTwo(2 * windowFrames);
+  const WindowLayout layout = Layout(out, x.size());
+  if (layout.nWindows == 0) return out;
 
-  Eigen::FFT<float> fft;
-  fft.SetFlag(Eigen::FFT<float>::HalfSpectrum);
-  std::vector<float> padded(size);
-  std::vector<std::complex<float>> spectrum;
-  std::vector<float> power;
-
+  WindowAutocorrelator autocorrelator(layout.nFrames, layout.nLags);
+  std::vector<float> acf(out.nLags, 0.0f);
   const bool band = soundingAs != nullptr;
-  for (std::size_t start = 0, index = 0;; start += out.nHopFrames, ++index) {
-    if (start + windowFrames > x.size()) break;
-    const std::span<const float> w = x.subspan(start, windowFrames);
-    double mean = 0.0;
-    for (float v : w) mean += v;
-    mean /= static_cast<double>(windowFrames);
+  for (std::size_t index = 0; index < layout.nWindows; ++index) {
+    const std::span<const float> w = x.subspan(index * out.nHopFrames, layout.nFrames);
+    const double mean = Mean(w);
     const bool silent =
-        band ? index >= soundingAs->windows.size() || soundingAs->windows[index].empty()
+        band ? index >= soundingAs->Windows() || !soundingAs->sounding[index]
              : mean < kSoundingLevel || *std::max_element(w.begin(), w.end()) < kLeastOnsetPeak;
-    if (silent) {
-      if (!band) out.windows.emplace_back();
-      if (start + windowFrames == x.size()) break;
-      continue;
-    }
-    std::fill(padded.begin(), padded.end(), 0.0f);
-    // The window's mean is taken away so that a dense texture does not look
-    // like a strong periodicity at every lag.
-    for (std::size_t i = 0; i < windowFrames; ++i) {
-      padded[i] = static_cast<float>(w[i] - mean);
-    }
-    fft.fwd(spectrum, padded);
-    for (auto& bin : spectrum) bin = std::norm(bin);
-    fft.inv(power, spectrum);
-    std::vector<float> acf(out.nLags, 0.0f);
-    const double zero = power[0] / static_cast<double>(windowFrames);
-    if (zero > 0.0) {
-      for (std::size_t lag = 0; lag < lags; ++lag) {
-        const double unbiased = power[lag] / static_cast<double>(windowFrames - lag);
-        acf[lag] = static_cast<float>(unbiased / zero);
-      }
+    if (!band) out.sounding.push_back(!silent);
+    if (silent) continue;
+    if (autocorrelator.Compute(w, mean, acf)) {
       for (std::size_t lag = 0; lag < out.nLags; ++lag) out.global[lag] += acf[lag];
       ++out.nSounding;
     }
-    if (!band) out.windows.push_back(std::move(acf));
-    if (start + windowFrames == x.size()) break;
   }
   if (out.nSounding > 0) {
     for (float& v : out.global) v /= static_cast<float>(out.nSounding);
   }
   return out;
+}
+
+void ForEachWindow(const WindowedAcf& acfs, std::span<const float> x,
+                   const std::function<void(std::size_t, std::span<const float>)>& use) {
+  const WindowLayout layout = Layout(acfs, x.size());
+  if (layout.nWindows == 0) return;
+  WindowAutocorrelator autocorrelator(layout.nFrames, layout.nLags);
+  std::vector<float> acf(acfs.nLags, 0.0f);
+  for (std::size_t index = 0; index < layout.nWindows && index < acfs.Windows(); ++index) {
+    if (!acfs.sounding[index]) continue;
+    const std::span<const float> w = x.subspan(index * acfs.nHopFrames, layout.nFrames);
+    autocorrelator.Compute(w, Mean(w), acf);
+    use(index, acf);
+  }
 }
 
 double CombScore(std::span<const float> acf, double fps, double bpm) {
@@ -271,9 +320,9 @@ std::vector<LevelCandidate> RankLevels(const WindowedAcf& full, const WindowedAc
   return out;
 }
 
-std::vector<double> LocalTempos(const WindowedAcf& full, double levelBpm) {
-  const std::size_t n = full.windows.size();
-  std::vector<double> out(n, levelBpm);
+LocalTempos LocalTemposAt(const WindowedAcf& full, std::span<const float> x, double levelBpm) {
+  const std::size_t n = full.Windows();
+  LocalTempos out{.tempos = std::vector<double>(n, levelBpm)};
   if (n == 0) return out;
   // The grid: steps of 0.5 % within kLocalSpread of the level.
   std::vector<double> grid;
@@ -284,13 +333,10 @@ std::vector<double> LocalTempos(const WindowedAcf& full, double levelBpm) {
   constexpr double kChangeCost = 0.04;  // per step of 0.5 % between windows 2 s apart
   std::vector<double> cost(g, 0.0), next(g);
   std::vector<std::vector<std::uint16_t>> from(n, std::vector<std::uint16_t>(g, 0));
-  for (std::size_t w = 0; w < n; ++w) {
-    std::vector<double> local(g, 0.0);
-    if (!full.windows[w].empty()) {
-      for (std::size_t i = 0; i < g; ++i) {
-        local[i] = CombScore(full.windows[w], full.dFramesPerSecond, grid[i]);
-      }
-    }
+  // One window's step of the path, given its comb score at each tempo.
+  std::size_t stepped = 0;
+  auto step = [&](std::span<const double> local) {
+    const std::size_t w = stepped++;
     for (std::size_t i = 0; i < g; ++i) {
       double best = std::numeric_limits<double>::infinity();
       std::size_t bestJ = i;
@@ -312,29 +358,33 @@ std::vector<double> LocalTempos(const WindowedAcf& full, double levelBpm) {
       from[w][i] = static_cast<std::uint16_t>(bestJ);
     }
     cost.swap(next);
-  }
+  };
+  const std::vector<double> silent(g, 0.0);
+  std::vector<double> local(g, 0.0);
+  ForEachWindow(full, x, [&](std::size_t window, std::span<const float> acf) {
+    while (stepped < window) step(silent);
+    for (std::size_t i = 0; i < g; ++i) local[i] = CombScore(acf, full.dFramesPerSecond, grid[i]);
+    step(local);
+  });
+  while (stepped < n) step(silent);
   std::size_t i =
       static_cast<std::size_t>(std::min_element(cost.begin(), cost.end()) - cost.begin());
+  // The path's cost is what its changes cost less the comb scores along it,
+  // so the scores' sum comes back from the changes, without a second pass.
+  double changes = 0.0;
+  const double total = cost[i];
   for (std::size_t w = n; w-- > 0;) {
-    out[w] = grid[i];
-    i = from[w][i];
+    out.tempos[w] = grid[i];
+    const std::size_t j = from[w][i];
+    if (w > 0) {
+      changes += kChangeCost * std::sqrt(std::abs(static_cast<double>(i) - static_cast<double>(j)));
+    }
+    i = j;
   }
+  const auto sounding =
+      static_cast<std::size_t>(std::count(full.sounding.begin(), full.sounding.end(), true));
+  if (sounding > 0) out.dPulse = (changes - total) / static_cast<double>(sounding);
   return out;
-}
-
-}  // namespace notravo::recording
-
-namespace notravo::recording {
-
-double LocalPulse(const WindowedAcf& full, std::span<const double> tempos) {
-  double sum = 0.0;
-  std::size_t count = 0;
-  for (std::size_t w = 0; w < full.windows.size() && w < tempos.size(); ++w) {
-    if (full.windows[w].empty()) continue;
-    sum += CombScore(full.windows[w], full.dFramesPerSecond, tempos[w]);
-    ++count;
-  }
-  return count > 0 ? sum / static_cast<double>(count) : 0.0;
 }
 
 }  // namespace notravo::recording

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -12,7 +13,9 @@ namespace notravo::recording {
 // Autocorrelations of the envelope in windows of kWindowSeconds every
 // kWindowHopSeconds, each unbiased (divided by its overlap) and normalised to
 // 1 at lag 0, lags up to half the window. Windows without onsets are marked
-// silent and left out of every sum.
+// silent and left out of every sum. Only the mean is kept; each window's own
+// is worked out again from the envelope when it is wanted (ForEachWindow), so
+// that memory does not grow with the recording.
 struct WindowedAcf {
   static constexpr double kWindowSeconds = 8.0;
   static constexpr double kWindowHopSeconds = 2.0;
@@ -20,20 +23,25 @@ struct WindowedAcf {
   double dFramesPerSecond = 0.0;
   std::size_t nWindowFrames = 0;
   std::size_t nHopFrames = 0;
-  std::size_t nLags = 0;                    // lags 0 .. nLags - 1
-  std::vector<std::vector<float>> windows;  // empty for a silent window
-  std::vector<float> global;                // mean of the windows that sound
+  std::size_t nLags = 0;       // lags 0 .. nLags - 1
+  std::vector<bool> sounding;  // one per window; empty for a band's
+  std::vector<float> global;   // mean of the windows that sound
   std::size_t nSounding = 0;
 
+  std::size_t Windows() const { return sounding.size(); }
   double WindowCentreSeconds(std::size_t window) const;
 };
 
 // With `soundingAs`, the envelope is a band's (the low band's, whose onsets
 // are weaker): the windows that sound are those that sound there, so that it
-// speaks for the same stretches of the recording, and only the mean of its
-// windows is kept (`windows` stays empty).
+// speaks for the same stretches of the recording.
 WindowedAcf Autocorrelate(std::span<const float> detrended, double framesPerSecond,
                           const WindowedAcf* soundingAs = nullptr);
+
+// use(window, acf) for each window of `acfs` that sounds, in order, with the
+// autocorrelation Autocorrelate made of it from the same envelope.
+void ForEachWindow(const WindowedAcf& acfs, std::span<const float> detrended,
+                   const std::function<void(std::size_t, std::span<const float>)>& use);
 
 // The comb score of a tempo against one autocorrelation: the mean of the
 // autocorrelation at the beat's first four multiples that it holds.
@@ -93,11 +101,14 @@ double TempoPrior(double bpm);
 // window of fills or a break never jumps to a relative. Silent windows take
 // their neighbours' tempo.
 inline constexpr double kLocalSpread = 1.35;
-std::vector<double> LocalTempos(const WindowedAcf& full, double levelBpm);
-
-// How strongly the windows that sound repeat at their own local tempo: the
-// mean of their comb scores, 0 when none sounds. Unlike the global comb
-// score it holds up where the tempo moves.
-double LocalPulse(const WindowedAcf& full, std::span<const double> tempos);
+struct LocalTempos {
+  std::vector<double> tempos;  // one per window
+  // How strongly the windows that sound repeat at their own local tempo: the
+  // mean of their comb scores, 0 when none sounds. Unlike the global comb
+  // score it holds up where the tempo moves.
+  double dPulse = 0.0;
+};
+LocalTempos LocalTemposAt(const WindowedAcf& full, std::span<const float> detrended,
+                          double levelBpm);
 
 }  // namespace notravo::recording

@@ -69,8 +69,8 @@ double TempoEstimator::SecondsFed() const {
 RecordingTempo TempoEstimator::Finish() {
   return m_envelope->WithOnsets([this](std::span<const float> onsets, std::span<const float> low,
                                        std::span<const float> body) {
-    return EstimateTempo(onsets, low, body, m_envelope->FramesPerSecond(),
-                         m_envelope->SecondsFed());
+    return EstimateTempo(onsets, low, body, m_envelope->KeptFramesPerSecond(),
+                         m_envelope->SecondsAnalysed());
   });
 }
 
@@ -93,8 +93,9 @@ enum class TrackOutcome { Kept, NoPulse, Scattered };
 
 TrackOutcome TrackLevel(const WindowedAcf& full, std::span<const float> onsets, double fps,
                         double levelBpm, Tracked& t) {
-  const std::vector<double> tempos = LocalTempos(full, levelBpm);
-  t.dPulseStrength = LocalPulse(full, tempos);
+  const LocalTempos local = LocalTemposAt(full, onsets, levelBpm);
+  const std::vector<double>& tempos = local.tempos;
+  t.dPulseStrength = local.dPulse;
   if (t.dPulseStrength < kLeastComb) return TrackOutcome::NoPulse;
 
   const LocalPeriods periodAt{.tempos = tempos,

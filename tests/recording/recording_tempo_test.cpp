@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "audio/sound_file.h"
+#include "core/recording/kept_frames.h"
+#include "core/recording/onset_envelope.h"
 
 namespace notravo::recording {
 namespace {
@@ -225,6 +227,47 @@ TEST_F(Recordings, LevelDoesNotChangeTheAnswer) {
         EXPECT_NEAR(t.sections[i].dStartBpm, loud.sections[i].dStartBpm, c.tolerance);
       }
     }
+  }
+}
+
+// A long recording (a DJ set, a concert) is kept at half and then a quarter
+// of the envelope's rate, and one longer than can be kept is analysed for its
+// beginning: twelve bars of a song looped for 40 minutes, then 102, keep their
+// tempo to the hundredth.
+TEST_F(Recordings, LongRecordingsKeepTheirTempo) {
+  std::vector<float> song;
+  std::size_t channels = 0;
+  double rate = 0.0;
+  audio::ReadSoundFile(
+      Folder() + "/rock-100.wav",
+      [&](const audio::SoundInfo& info) {
+        channels = info.nChannels;
+        rate = info.dSampleRate;
+        return std::string();
+      },
+      [&](std::span<const float> read) { song.insert(song.end(), read.begin(), read.end()); },
+      [] { return false; });
+  ASSERT_GT(channels, 0u);
+  // Twelve bars at 100 BPM are 28.8 s: looped, the beat runs on unbroken.
+  const auto loopFrames = static_cast<std::size_t>(std::lround(28.8 * rate));
+  ASSERT_GE(song.size(), loopFrames * channels);
+  const std::span<const float> loop(song.data(), loopFrames * channels);
+
+  TempoEstimator estimator(rate, channels);
+  const double longest =
+      static_cast<double>(KeptFrames::kMostFrames * KeptFrames::kMostStride * OnsetEnvelope::kHop) /
+      (rate / std::round(rate / 11025.0));
+  struct Case {
+    double dMinutes;
+    double dAnalysedSeconds;
+  };
+  for (const Case c : {Case{40.0, std::numeric_limits<double>::infinity()}, Case{102.0, longest}}) {
+    while (estimator.SecondsFed() < c.dMinutes * 60.0) estimator.Feed(loop);
+    const RecordingTempo t = estimator.Finish();
+    SCOPED_TRACE(std::to_string(estimator.SecondsFed()) + " s fed");
+    EXPECT_EQ(t.verdict, TempoVerdict::Steady);
+    EXPECT_NEAR(t.dBpm, 100.0, 0.005);
+    EXPECT_NEAR(t.dSeconds, std::min(c.dAnalysedSeconds, estimator.SecondsFed()), 0.1);
   }
 }
 
