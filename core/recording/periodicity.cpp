@@ -19,6 +19,9 @@ constexpr float kSoundingLevel = 0.05f;
 // each frame reach 8 (a pattern that repeats, but where nothing begins),
 // legato strings' soft entries 18 and a drum hit over 50, at any level.
 constexpr float kLeastOnsetPeak = 12.0f;
+// How much more the low band must repeat after eight beats than after four
+// for the level's bar to be eight beats long.
+constexpr double kBarOfEight = 1.8;
 
 std::size_t NextPowerOfTwo(std::size_t n) {
   std::size_t p = 1;
@@ -192,7 +195,11 @@ double BeatProfile::Contrast() const {
 
 bool BeatProfile::DividesInThree() const {
   const double thirds = std::min(dFirstThird, dSecondThird);
-  return thirds > 2.0 * dHalf && thirds > 0.1 * dOn;
+  return thirds > 2.0 * dHalf && thirds > 0.07 * dOn;
+}
+
+bool BeatProfile::ThirdsSound() const {
+  return std::min(dFirstThird, dSecondThird) > 0.04 * dOn;
 }
 
 BeatProfile FoldBeats(std::span<const float> x, double fps, double bpm) {
@@ -258,6 +265,10 @@ LevelCandidate ScoreLevel(const WindowedAcf& full, const WindowedAcf& low,
   if (low.nSounding > 0) {
     c.dLowAccent = At(low.global, period) - At(low.global, period / 2.0);
   }
+  if (low.nSounding > 0 && 8.0 * period + 1.0 < static_cast<double>(low.global.size())) {
+    c.bBarOfEight =
+        At(low.global, 8.0 * period) > kBarOfEight * std::max(At(low.global, 4.0 * period), 0.02);
+  }
   c.profile = FoldBeats(detrended, fps, c.dBpm);
   c.bodyProfile = FoldBeats(body, fps, c.dBpm);
   c.dScore = std::max(0.0, c.dComb) * TempoPrior(c.dBpm) * (1.0 + std::max(0.0, c.dLowAccent));
@@ -293,9 +304,10 @@ std::vector<LevelCandidate> RankLevels(const WindowedAcf& full, const WindowedAc
   std::sort(out.begin(), out.end(),
             [](const LevelCandidate& a, const LevelCandidate& b) { return a.dScore > b.dScore; });
   // The best-scored level is the beat unless its neighbours say otherwise.
-  auto find = [&out](double ratio) -> LevelCandidate* {
+  // The level at ratio times another's tempo, if it is a candidate.
+  auto find = [&out](const LevelCandidate& of, double ratio) -> LevelCandidate* {
     for (auto& c : out) {
-      if (std::abs(c.dRatio / out.front().dRatio / ratio - 1.0) < 0.01) return &c;
+      if (std::abs(c.dRatio / of.dRatio / ratio - 1.0) < 0.01) return &c;
     }
     return nullptr;
   };
@@ -303,16 +315,22 @@ std::vector<LevelCandidate> RankLevels(const WindowedAcf& full, const WindowedAc
   // Too slow: strong onsets halfway between its beats, where the level twice
   // as fast has its beats standing clear of everything between them.
   // (Music is seldom written above 205 BPM: there the slower level stands.)
-  if (LevelCandidate* faster = find(2.0);
+  if (LevelCandidate* faster = find(*chosen, 2.0);
       faster && faster->dBpm <= 205.0 && chosen->profile.Contrast() < 2.0 &&
-      faster->profile.Contrast() >= 4.0 && faster->bodyProfile.Contrast() >= 2.5 &&
+      faster->profile.Contrast() >= 2.8 && faster->bodyProfile.Contrast() >= 2.5 &&
       faster->dComb >= 0.75 * chosen->dComb) {
     chosen = faster;
-  } else if (LevelCandidate* slower = find(0.5);
+  } else if (LevelCandidate* slower = find(*chosen, 0.5);
              // Too fast: every other beat carries the drums and the chords,
              // the rest only cymbals, and the slower level repeats more.
              slower && slower->bodyProfile.Contrast() >= 10.0 &&
              chosen->profile.Contrast() >= 5.0 && slower->dComb >= 1.2 * chosen->dComb) {
+    chosen = slower;
+  }
+  // A bar of eight: the beat is the level half as fast, whose bar holds
+  // four (a reggae one drop, an arpeggio in eighths, a ballad's or a hip-hop
+  // song's eighth-note hats).
+  if (LevelCandidate* slower = find(*chosen, 0.5); slower && chosen->bBarOfEight) {
     chosen = slower;
   }
   const auto at = out.begin() + (chosen - out.data());

@@ -64,6 +64,10 @@ struct BeatProfile {
   // Whether the beat divides in three even parts (compound time: 6/8, 12/8),
   // not in two, nor in the long-short of swing.
   bool DividesInThree() const;
+  // Whether onsets sound at both thirds of the beat at all: on the onsets
+  // without cymbals, whether the thirds are played (a 6/8 guitar's eighths)
+  // rather than only ticked by a hi-hat (triplets over a beat in four).
+  bool ThirdsSound() const;
 };
 BeatProfile FoldBeats(std::span<const float> detrended, double framesPerSecond, double bpm);
 
@@ -75,6 +79,10 @@ struct LevelCandidate {
   double dScore = 0.0;      // what the choice ranks by
   BeatProfile profile;      // folded on the full-band onsets
   BeatProfile bodyProfile;  // and on the onsets without cymbals
+  // The kick and the bass repeat after eight of its beats but hardly after
+  // four: their pattern would take eight beats, where bars hold two to four
+  // (six in compound time), so the beat is the level half as fast.
+  bool bBarOfEight = false;
 };
 
 // The strongest periodicity's relatives (a third to three times it) within

@@ -86,13 +86,17 @@ struct Tracked {
   double dBpm = 0.0;
   double dLowestBpm = 0.0;
   double dHighestBpm = 0.0;
+  double dTrackedPeriod = 0.0;  // seconds: the beats' own, whatever the tempo reported
 };
 
 // Why the beats at a level give no tempo, if they do not.
 enum class TrackOutcome { Kept, NoPulse, Scattered };
 
+// The beats tracked at levelBpm; the tempos reported are `reported` times
+// theirs (1.5 for the quarters of compound time, whose beats are tracked at
+// the dotted quarter: the quarter is no periodicity of music in six).
 TrackOutcome TrackLevel(const WindowedAcf& full, std::span<const float> onsets, double fps,
-                        double levelBpm, Tracked& t) {
+                        double levelBpm, double reported, Tracked& t) {
   const LocalTempos local = LocalTemposAt(full, onsets, levelBpm);
   const std::vector<double>& tempos = local.tempos;
   t.dPulseStrength = local.dPulse;
@@ -108,6 +112,10 @@ TrackOutcome TrackLevel(const WindowedAcf& full, std::span<const float> onsets, 
   t.numbered = NumberBeats(t.beats, periodAt, fps);
   t.shape = FitTempo(t.numbered);
   if (t.shape.sections.empty()) return TrackOutcome::Scattered;
+  for (TempoSection& s : t.shape.sections) {
+    s.dStartBpm *= reported;
+    s.dEndBpm *= reported;
+  }
 
   // The tempo the whole recording, or its longest section, keeps.
   const TempoSection* longest = &t.shape.sections.front();
@@ -120,7 +128,8 @@ TrackOutcome TrackLevel(const WindowedAcf& full, std::span<const float> onsets, 
     t.dHighestBpm = std::max({t.dHighestBpm, s.dStartBpm, s.dEndBpm});
   }
   t.dBpm = longest->IsRamp() ? (longest->dStartBpm + longest->dEndBpm) / 2.0 : longest->dStartBpm;
-  const double period = 60.0 / t.dBpm;
+  t.dTrackedPeriod = 60.0 * reported / t.dBpm;
+  const double period = t.dTrackedPeriod;
   const double beatCount =
       t.numbered.empty() ? 0.0 : t.numbered.back().dNumber - t.numbered.front().dNumber;
   if (!(t.dBpm >= kSlowestBpm && t.dBpm <= kFastestBpm)) return TrackOutcome::NoPulse;
@@ -128,6 +137,13 @@ TrackOutcome TrackLevel(const WindowedAcf& full, std::span<const float> onsets, 
   if (beatCount / static_cast<double>(t.shape.sections.size()) < kShortestMeanSectionBeats)
     return TrackOutcome::Scattered;
   return TrackOutcome::Kept;
+}
+
+// Whether steady beats tracked near one tempo came out at another: the
+// tracker followed a stronger level instead.
+bool Drifted(const Tracked& t, double bpm) {
+  return t.shape.sections.size() == 1 && !t.shape.sections.front().IsRamp() &&
+         std::abs(t.dBpm / bpm - 1.0) > 0.04;
 }
 
 }  // namespace
@@ -151,14 +167,26 @@ RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const floa
     if (!first && (level.dScore < 0.5 * levels.front().dScore || level.profile.Contrast() < 2.0 ||
                    level.bodyProfile.Contrast() < 2.0))
       continue;
-    // In compound time (6/8, 12/8) the beat heard is a dotted quarter of
-    // three even eighths; a DAW counts quarters, two of those eighths. The
-    // beats are tracked at the level reported: a dotted quarter tracked in
-    // music that is really in two would drift, and so would its tempo times
-    // 1.5.
-    const bool compound = level.profile.DividesInThree() && level.bodyProfile.DividesInThree();
-    const TrackOutcome outcome =
-        TrackLevel(full, onsets, fps, level.dBpm * (compound ? 1.5 : 1.0), tracked);
+    // In compound time (6/8) the beat heard is a dotted quarter of three
+    // even eighths; a DAW counts quarters, two of those eighths. (Triplets
+    // that only a hi-hat ticks over a beat in four are written as triplets,
+    // and the beat is the quarter.)
+    const bool compound = level.profile.DividesInThree() && level.bodyProfile.ThirdsSound();
+    // The quarters are tracked first; where they drift to another level (in
+    // six, the quarter is no periodicity), the dotted quarters are, and their
+    // tempo is reported times 1.5. Music really in two, whose eighths merely
+    // group in threes, keeps its quarters.
+    // A level whose bar would hold eight beats keeps time where the beat, half
+    // as fast, may not (a swung or syncopated beat whose every other beat
+    // falls off the grid): its beats are tracked and its tempo halved.
+    const double reported = !compound && level.bBarOfEight ? 0.5 : 1.0;
+    TrackOutcome outcome =
+        TrackLevel(full, onsets, fps, level.dBpm * (compound ? 1.5 : 1.0), reported, tracked);
+    if (compound && (outcome != TrackOutcome::Kept || Drifted(tracked, level.dBpm * 1.5))) {
+      outcome = TrackLevel(full, onsets, fps, level.dBpm, 1.5, tracked);
+      if (outcome == TrackOutcome::Kept && Drifted(tracked, level.dBpm * 1.5))
+        outcome = TrackOutcome::Scattered;
+    }
     if (outcome == TrackOutcome::Kept) {
       chosen = &level;
       break;
@@ -169,7 +197,7 @@ RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const floa
   if (chosen == nullptr) return answer;
   const TempoShape& shape = tracked.shape;
   const double bpm = tracked.dBpm;
-  const double period = 60.0 / bpm;
+  const double period = tracked.dTrackedPeriod;
   const double pulseStrength = tracked.dPulseStrength;
   const std::vector<Beat>& beats = tracked.beats;
   const std::vector<NumberedBeat>& numbered = tracked.numbered;

@@ -160,7 +160,30 @@ TEST_F(Recordings, MostSongsGetTheirDawTempoFirst) {
       misses += " " + s.file + "=" + std::to_string(found);
     }
   }
-  EXPECT_GE(right * 100, songs * 80) << right << " of " << songs << "; missed:" << misses;
+  EXPECT_GE(right * 100, songs * 90) << right << " of " << songs << "; missed:" << misses;
+}
+
+// Songs whose DAW tempo rests on one rule of the metrical level, each to the
+// hundredth: where a rule breaks, its song names it.
+TEST_F(Recordings, EachRuleOfTheLevelGivesTheDawTempo) {
+  struct Case {
+    const char* file;
+    double bpm;
+    const char* rule;
+  };
+  for (const Case& c : {
+           Case{"reggae-76.wav", 76.0, "a one drop's bar would be eight beats at 152"},
+           Case{"arpeggio-72.wav", 72.0, "eighths whose bar would be eight beats at 144"},
+           Case{"arpeggio-84-human.wav", 84.0, "the same, played by hand"},
+           Case{"sixeight-90-flac.flac", 90.0, "6/8: dotted quarters tracked, quarters reported"},
+           Case{"sixeight-120.wav", 120.0, "6/8 whose quarters can be tracked"},
+           Case{"disco-163-96khz-flac.flac", 163.0, "eighths that group in threes stay in two"},
+           Case{"waltz-96.wav", 96.0, "3/4: the beat, not the bar"},
+           Case{"halftime-140.wav", 140.0, "half time: the DAW's tempo, not the backbeat's"},
+       }) {
+    const RecordingTempo& t = Answers().at(c.file).tempo;
+    EXPECT_NEAR(t.dBpm, c.bpm, 0.05) << c.file << ": " << c.rule;
+  }
 }
 
 TEST_F(Recordings, RampsAndSectionsAreSaid) {
