@@ -87,11 +87,23 @@ async function start() {
   // The address follows once the changes pause: replacing it costs the
   // browser more than all the rest of a keystroke (its history entry is
   // rewritten), and only the last state of a burst matters.
+  // The tab's title and the description follow with it: no one reads a tab
+  // while typing, and writing them costs a keystroke a fifth of its work.
   const addressState = () => ({ bpm: tempoInput.value, unit: unit(), rate: rate.current() });
-  const addressWriter = onceSettled(() => writeAddress(addressState()), {
-    scheduled: () => keepPending(addressState()),
-    settled: forgetPending,
-  });
+  let held = null;  // what the chart's values are for while they are fresh
+  const describePage = () => {
+    const title = pageTitle(held, kName);
+    if (document.title !== title) document.title = title;
+    const described = pageDescription(held, standingDescription);
+    if (description.content !== described) description.content = described;
+  };
+  const addressWriter = onceSettled(
+    () => {
+      writeAddress(addressState());
+      describePage();
+    },
+    { leaving: () => keepPending(addressState()), settled: forgetPending },
+  );
   // `detail.taps`: the tempo was written by the tap estimator from so many taps.
   const recalculate = (detail) => {
     if (starting) return;
@@ -128,11 +140,7 @@ async function start() {
     }
     chart.describe({ text: captionText(shown, !fresh), stale: (!fresh && shown !== null) || (fresh && shown.zeros) });
     // Dimmed values are for no tempo the page now holds: the name alone.
-    const held = fresh ? shown : null;
-    const title = pageTitle(held, kName);
-    if (document.title !== title) document.title = title;
-    const described = pageDescription(held, standingDescription);
-    if (description.content !== described) description.content = described;
+    held = fresh ? shown : null;
     addressWriter.schedule();
   };
 
@@ -253,6 +261,7 @@ async function start() {
     if (tempoInput.value !== toPoint(asked.bpm)) leftOut.push(`tempo ${quote(asked.bpm)}`);
   }
   say(leftOutNotice(leftOut));
+  describePage();
   // What was left out goes from the address at once, so a reload or a
   // shared link does not ask again.
   addressWriter.schedule();
@@ -264,14 +273,15 @@ async function start() {
 // Runs `work` once the changes scheduling it have paused for
 // kAddressSettleMs, however many came before, then `settled`. A page that
 // goes out of sight or away (another app, a closed tab, a reload, the share
-// sheet) runs `work` at once, so what it leaves behind holds the last change;
-// `scheduled` runs on every change, for whatever must not wait.
-function onceSettled(work, { scheduled, settled }) {
+// sheet) runs `leaving` and then `work` at once, so what it leaves behind
+// holds the last change.
+function onceSettled(work, { leaving, settled }) {
   let timer = 0;
   const flush = () => {
     if (timer === 0) return false;
     clearTimeout(timer);
     timer = 0;
+    leaving();
     work();
     return true;
   };
@@ -283,9 +293,11 @@ function onceSettled(work, { scheduled, settled }) {
     schedule() {
       clearTimeout(timer);
       timer = setTimeout(() => {
-        if (flush()) settled();
+        if (timer === 0) return;
+        timer = 0;
+        work();
+        settled();
       }, kAddressSettleMs);
-      scheduled();
     },
   };
 }

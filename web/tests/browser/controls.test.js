@@ -430,11 +430,12 @@ test('the title and description say what the chart holds; printed, the chart alo
   assert.equal(await page.title(), '120.00 BPM in samples at 48000 · Notravo');
   assert.equal(await page.$eval('meta[name="description"]', (m) => m.content),
     'Note lengths for 120.00 BPM in samples at 48000, to two exact decimals.');
+  // The title follows once the typing pauses, as the address does.
   await clearTempo(page);
-  assert.equal(await page.title(), 'Notravo');
+  await page.waitForFunction(() => document.title === 'Notravo');
   await page.keyboard.type('97.25');
   await page.click('aria/milliseconds');
-  assert.equal(await page.title(), '97.25 BPM in ms · Notravo');
+  await page.waitForFunction(() => document.title === '97.25 BPM in ms · Notravo');
   await page.emulateMediaType('print');
   const printed = await page.evaluate(() => {
     const seen = [...document.querySelectorAll('button, input, select, label, summary, .hint, .status, footer, h1')]
