@@ -32,7 +32,8 @@ bool IsFollowableBpm(double bpm) {
 ClockTempo::ClockTempo(double sampleRate)
     : m_dSampleRate(sampleRate),
       m_dStormFrames(kStormShare * sampleRate * kSecondsPerMinute /
-                     (static_cast<double>(kTicksPerBeat) * kMaxBpm)) {}
+                     (static_cast<double>(kTicksPerBeat) * kMaxBpm)),
+      m_merged(sampleRate) {}
 
 double ClockTempo::SecondsOf(std::int64_t frame) const {
   return static_cast<double>(frame - m_aFrames[0]) / m_dSampleRate;
@@ -155,6 +156,8 @@ double ClockTempo::SilenceFrames() const {
 }
 
 void ClockTempo::BeginRun(std::int64_t frame) {
+  m_merged.Clear();
+  m_merged.Tick(frame);
   m_bNewRun = false;
   m_bOutOfRange = false;
   m_bStorm = false;
@@ -270,6 +273,14 @@ ClockOutcome ClockTempo::Tick(std::int64_t frame) {
     return ClockOutcome::Refused;
   }
   m_dTokens -= 1.0;
+  // Two clocks become one (a device unplugged): the ticks kept are both
+  // clocks', and the one left begins a run of its own.
+  const bool merged = m_merged.Merged();
+  m_merged.Tick(frame);
+  if (merged && !m_merged.Merged()) {
+    BeginRun(frame);
+    return ClockOutcome::StartedRun;
+  }
 
   const std::size_t last = m_nCount - 1;
   const std::int64_t latestNumber =
@@ -404,6 +415,7 @@ void ClockTempo::RestartSegment() {
 }
 
 void ClockTempo::ShowText(std::string text, double value) {
+  if (m_merged.Merged()) return;
   m_shownBpm = value;
   m_strText = std::move(text);
 }
@@ -477,6 +489,7 @@ ClockState ClockTempo::State(std::int64_t now) const {
     return ClockState::Silent;
   }
   if (m_bStorm || m_bStormRefused) return ClockState::OutOfRange;
+  if (m_merged.Merged()) return ClockState::TwoClocks;
   if (m_nCount < kMinTicks) return ClockState::Waiting;
   if (m_bOutOfRange) return ClockState::OutOfRange;
   if (!m_shownBpm) return ClockState::Waiting;

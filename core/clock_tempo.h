@@ -85,7 +85,9 @@
 // - The state says, in this order: Stopped; Waiting for a run not begun
 //   (OutOfRange where ticks were lost in a storm: the storm is said until the
 //   new run's ticks land on its fit, as when nothing was lost);
-//   Silent; OutOfRange for a storm; Waiting while the run has fewer than
+//   Silent; OutOfRange for a storm; TwoClocks while two clocks' ticks arrive
+//   merged (merged_clocks.h: no figure is shown or changed meanwhile, and the
+//   run begins again when one clock is left); Waiting while the run has fewer than
 //   kMinTicks ticks (two ticks on one frame at its start are normal input);
 //   OutOfRange for a tempo outside the range; Waiting before any figure;
 //   Following.
@@ -103,6 +105,7 @@
 
 #include "core/clock_segment.h"
 #include "core/line_fit.h"
+#include "core/merged_clocks.h"
 
 namespace notravo {
 
@@ -114,6 +117,7 @@ enum class ClockState {
   Stopped,     // Stop received (and no Start or Continue since); the tempo held
   Silent,      // no tick for the silence (SilenceSeconds); the tempo held
   OutOfRange,  // the ticks give a tempo outside [kMinBpm, kMaxBpm]; the tempo held
+  TwoClocks,   // two clocks' ticks arrive merged (merged_clocks.h); the tempo held
 };
 
 // The tempos a followed source may show: a source giving anything else (0,
@@ -242,6 +246,8 @@ class ClockTempo {
   bool m_bSegmentValid = false;
   std::size_t m_nParted = 0;  // kept ticks in a row whose window parts from the segment
   bool m_bMoving = false;     // the segment was begun again because the tempo moved
+  // Two clocks on one port: no figure is shown or changed while they are.
+  MergedClocks m_merged;
   // Storms.
   double m_dTokens = kBurstTicks;
   bool m_bStorm = false;           // refusing every tick

@@ -264,6 +264,9 @@ FollowReading JackFollower::ReadClock() {
     case ClockState::OutOfRange:
       reading.condition = FollowCondition::OutOfRange;
       break;
+    case ClockState::TwoClocks:
+      reading.condition = FollowCondition::TwoClocks;
+      break;
   }
   if (m_bPortGone) reading.condition = FollowCondition::PortGone;
   reading.strBpm = m_clock->BpmText();

@@ -699,15 +699,16 @@ TEST(ClockTempo, ABunchOrAStormAtARunsStartShowsNothingButTheClock) {
 }
 
 // Two clocks merged onto one port (two devices into one interface) are no
-// one tempo: neither's figure nor any between them is shown.
-TEST(ClockTempo, TwoClocksOnOnePortShowNoFigure) {
+// one tempo: neither's figure nor any between them is shown, the state says
+// two clocks, and once one is unplugged the other is followed.
+TEST(ClockTempo, TwoClocksOnOnePortAreSaidAndShowNoFigure) {
   struct Case {
     double first, second;
     std::int64_t offset;  // frames the second clock starts after the first
   };
-  // (Two clocks a hair apart, such as 97.25 and 98, still show figures:
-  // their ticks pair off and pass for one clock of twice the rate.)
-  constexpr Case kCases[] = {{120, 90, 1234}, {128, 140, 0}, {100, 200, 517}};
+  // Far apart, a tempo and its double, and a hair apart (whose ticks pair
+  // off and pass, some of the time, for one clock of twice the rate).
+  constexpr Case kCases[] = {{120, 90, 1234}, {128, 140, 0}, {100, 200, 517}, {97.25, 98, 300}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.first << " and " << c.second);
     constexpr double kRate = 48000;
@@ -718,14 +719,30 @@ TEST(ClockTempo, TwoClocksOnOnePortShowNoFigure) {
       for (double f = 0; f < 15 * kRate; f += tick) ticks.push_back(from + std::llround(f));
     }
     std::sort(ticks.begin(), ticks.end());
+    // Then the first clock alone, for ten seconds more.
+    const double tick = kRate * 60.0 / (24.0 * c.first);
+    const auto alone = static_cast<std::int64_t>(ticks.size());
+    for (double f = 15 * kRate; f < 25 * kRate; f += tick) ticks.push_back(std::llround(f));
     ClockTempo clock(kRate);
     std::vector<std::string> shown;
-    for (const std::int64_t f : ticks) {
-      clock.Tick(kFrameStart + f);
+    std::optional<double> saidAt;
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+      const std::int64_t f = kFrameStart + ticks[i];
+      clock.Tick(f);
+      if (!saidAt && clock.State(f) == ClockState::TwoClocks)
+        saidAt = static_cast<double>(ticks[i]) / kRate;
+      if (static_cast<std::int64_t>(i) == alone - 1) {
+        EXPECT_TRUE(shown.empty()) << shown.size() << " figures, the first " << shown.front();
+        EXPECT_EQ(clock.State(f), ClockState::TwoClocks);
+      }
       if (!clock.BpmText().empty() && (shown.empty() || shown.back() != clock.BpmText()))
         shown.push_back(clock.BpmText());
     }
-    EXPECT_TRUE(shown.empty()) << shown.size() << " figures, the first " << shown.front();
+    ASSERT_TRUE(saidAt.has_value());
+    EXPECT_LT(*saidAt, 2.0);
+    // The clock left alone is followed, and only its tempo is shown.
+    EXPECT_EQ(clock.State(kFrameStart + ticks.back()), ClockState::Following);
+    EXPECT_EQ(shown, std::vector<std::string>{FormatTwoDecimals(c.first)});
   }
 }
 

@@ -324,6 +324,23 @@ class MidiClockFromTheSender(FollowTestCase):
         self.assertIn("holding " + follower.out.seen[-1], silent)
         self.assertAlmostEqual(float(follower.out.seen[-1]), 128, delta=0.03 * 128)
 
+    def test_two_clocks_on_one_port_are_said_and_show_no_figure(self):
+        # Two devices into one input: the second clock's ticks join the
+        # first's a moment later, so the first may be followed before, but
+        # no figure from the two together is ever shown.
+        follower = self.follow("midi-clock")
+        follower.err.until(lambda l: "connect a MIDI clock to notravo-table:clock_in" in l)
+        senders = [self.sender("--bpm", bpm, "--beats", "40") for bpm in ("120", "90")]
+        for _, port in senders:
+            subprocess.run(["jack_connect", port, "notravo-table:clock_in"], env=self.server.env,
+                           check=True, timeout=WAIT)
+        said = follower.err.until(lambda l: "two clocks" in l)
+        self.assertTrue(said.startswith("notravo-table: two clocks arrive on this port"), said)
+        time.sleep(2)
+        self.assertEqual(follower.end(signal.SIGINT) in (0, 2), True)
+        follower.out.rest()
+        self.assertEqual([l for l in follower.out.seen if l != "120.00"], [])
+
 
 class Refusals(FollowTestCase):
     def test_one_line_and_status_2(self):

@@ -44,12 +44,13 @@ inline constexpr std::array<std::pair<ClockOutcome, std::string_view>, 3> kClock
     {ClockOutcome::Refused, "refused"},
 }};
 
-inline constexpr std::array<std::pair<ClockState, std::string_view>, 5> kClockStateNames{{
+inline constexpr std::array<std::pair<ClockState, std::string_view>, 6> kClockStateNames{{
     {ClockState::Waiting, "waiting"},
     {ClockState::Following, "following"},
     {ClockState::Stopped, "stopped"},
     {ClockState::Silent, "silent"},
     {ClockState::OutOfRange, "outOfRange"},
+    {ClockState::TwoClocks, "twoClocks"},
 }};
 
 inline constexpr std::array<std::pair<TempoSearch, std::string_view>, 4> kTempoSearchNames{{

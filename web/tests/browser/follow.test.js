@@ -170,6 +170,24 @@ test('a clean clock at 128 shows 128.00 within two beats and stays; a jittered o
   }
 });
 
+// Two devices merged into one input: their ticks are no one tempo. The page
+// says so and the tempo box keeps what it had.
+test('two clocks on one input are said and write no tempo', async () => {
+  const page = await openWithMidi();
+  await startFollowing(page);
+  const before = (await readPage(page)).bpm;
+  // Eight seconds of both, delivered in beats of 24 ticks.
+  const merged = [...clockBeats(110, 16).perBeat.flat(), ...clockBeats(90, 13, 7.3).perBeat.flat()]
+    .filter(([, ms]) => ms < 8000)
+    .sort((a, b) => a[1] - b[1]);
+  const perBeat = [];
+  for (let i = 0; i < merged.length; i += 24) perBeat.push(merged.slice(i, i + 24));
+  const { boxes, line } = await deliver(page, perBeat);
+  assert.ok(boxes.every((text) => text === before), `${before}: ${boxes.join(' ')}; ${line}`);
+  assert.equal(line, 'Two clocks arrive on this port, "Drum machine".');
+  await page.close();
+});
+
 test('a change of tempo is followed within two beats, also after the visitor typed', async () => {
   const page = await openWithMidi();
   await startFollowing(page);

@@ -1,0 +1,63 @@
+// Two MIDI clocks merged onto one port (two devices into one interface, two
+// programs into one input): each tick arrives in turn from one or the other,
+// so the ticks numbered as one clock's alternate about their line, one early
+// and the next late. One clock does not: jitter strays each tick on its own,
+// a late period moves a run of ticks one way, a change of tempo bends the
+// line. So the ticks' distances from the line through the latest kWindow of
+// them are read, one after the next, every half window: their lag-one
+// autocorrelation well below zero (under kAlternation) while they stray far
+// (kScatter of the tick length or more), in kJudgements windows in a row,
+// are two clocks. (One clock's, with USB jitter or late periods, stays
+// above -0.1; with jitter of half its tick length, as only a clock far above
+// 500 BPM has, it dips below now and then, so a stream faster than a tick
+// every kShortestTickSeconds is never judged.)
+//
+// Two clocks at nearly one tempo drift in and out of step, and while they
+// are half a tick apart they look like one clock twice as fast: once found,
+// they are two for as long as the ticks keep coming at the rate they came at
+// (within kRateChange): one device unplugged, or its tempo changed, changes
+// it.
+//
+// Constant memory; a tick costs constant time, a fit over the window every
+// kWindow / 2 ticks.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace notravo {
+
+class MergedClocks {
+ public:
+  static constexpr std::size_t kWindow = 48;  // two beats of one clock's ticks
+  static constexpr double kAlternation = -0.35;
+  static constexpr double kScatter = 0.15;
+  static constexpr std::size_t kJudgements = 4;
+  static constexpr double kShortestTickSeconds = 0.005;
+  static constexpr double kRateChange = 0.05;
+
+  // framesPerSecond above 0 and finite.
+  explicit MergedClocks(double framesPerSecond) : m_dFramesPerSecond(framesPerSecond) {}
+
+  void Tick(std::int64_t frame);
+  // Forgets every tick (a new run).
+  void Clear();
+  bool Merged() const { return m_bMerged; }
+
+ private:
+  struct Judgement {
+    bool bAlternates = false;
+    double dTickFrames = 0.0;  // the window's mean tick length
+  };
+  Judgement Judge() const;
+
+  double m_dFramesPerSecond;
+  std::array<std::int64_t, kWindow> m_aFrames{};
+  std::size_t m_nTicks = 0;  // ticks since Clear, the latest at (m_nTicks - 1) % kWindow
+  std::size_t m_nFound = 0;  // judgements in a row that found the ticks alternating
+  bool m_bMerged = false;
+  double m_dMergedTickFrames = 0.0;  // the mean tick length when they were found
+};
+
+}  // namespace notravo
