@@ -72,7 +72,7 @@ fuzz: deps
 	@CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DNOTRAVO_BUILD_FUZZ=ON -DNOTRAVO_BUILD_TESTS=OFF -DNOTRAVO_BUILD_GUI=OFF \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined" >/dev/null
-	@cmake --build build-fuzz --target complete_number_fuzz clock_tempo_fuzz tempo_estimator_fuzz
+	@cmake --build build-fuzz --target complete_number_fuzz clock_tempo_fuzz clean_clock_fuzz tempo_estimator_fuzz
 	@mkdir -p build-fuzz/corpus build-fuzz/clock-corpus
 	@build-fuzz/fuzz/complete_number_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 	  -print_final_stats=1 build-fuzz/corpus fuzz/corpus
@@ -81,6 +81,9 @@ fuzz: deps
 	@mkdir -p build-fuzz/tempo-corpus
 	@build-fuzz/fuzz/tempo_estimator_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=262144 -timeout=30 \
 	  -print_final_stats=1 build-fuzz/tempo-corpus
+	@mkdir -p build-fuzz/clean-clock-corpus
+	@build-fuzz/fuzz/clean_clock_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=64 -timeout=10 \
+	  -print_final_stats=1 build-fuzz/clean-clock-corpus
 
 format:
 	@clang-format -i $$(git ls-files '*.h' '*.cpp')

@@ -311,7 +311,11 @@ ClockOutcome ClockTempo::Tick(std::int64_t frame) {
     // that place (a late tick, off the fit wherever it is put, stays late).
     const double ticks = std::round(static_cast<double>(frame - m_aFrames[last]) / m_dSlopeFrames);
     const double most = static_cast<double>(m_bAfterStorm ? kMaxStormTicks : kMaxLostTicks + 1);
-    if (ticks >= 2.0 && ticks <= most &&
+    // A tick that lies on the fit as the next one is the next one, however
+    // long its interval: jitter of a third of a tick puts one early and the
+    // next late, an interval of nearly two ticks, and numbering it as after a
+    // lost tick would break the line by a tick.
+    if (ticks >= 2.0 && ticks <= most && !onFit(frame, m_aNumbers[last] + 1) &&
         onFit(frame, m_aNumbers[last] + static_cast<std::int64_t>(ticks))) {
       number = m_aNumbers[last] + static_cast<std::int64_t>(ticks);
     }
@@ -461,7 +465,12 @@ void ClockTempo::Show(double estimate) {
   };
   std::string text = textOf(bpm);
   const double reach = kFixedErrors * error;
-  const bool fixed = reach <= 0.001 || (textOf(bpm - reach) == text && textOf(bpm + reach) == text);
+  // A few ticks' error says little of how they stray (a clean clock whose
+  // late periods left its grid: most ticks exact, a few late, all on one
+  // side), so it takes two beats of them to fix a figure.
+  const bool fixed =
+      m_segment.Count() >= kFixTicks &&
+      (reach <= 0.001 || (textOf(bpm - reach) == text && textOf(bpm + reach) == text));
   if (fixed) {
     if (text != m_strText) ShowText(std::move(text), std::clamp(bpm, kMinBpm, kMaxBpm));
     return;

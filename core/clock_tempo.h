@@ -138,6 +138,7 @@ class ClockTempo {
   static constexpr double kHysteresisBpm = 0.005;
   static constexpr double kSettledErrorBpm = 0.05;
   static constexpr double kFixedErrors = 3.0;
+  static constexpr std::int64_t kFixTicks = 2 * static_cast<std::int64_t>(kTicksPerBeat);
   static constexpr double kPartingErrors = 4.0;
   static constexpr double kWanderDurbinWatson = 1.0;
   static constexpr std::size_t kWanderTicks = 4 * kTicksPerBeat;

@@ -146,6 +146,30 @@ TEST(ClockTempo, JitterNeverShowsAFigureTheClockIsNotAt) {
   }
 }
 
+// Jitter of a quarter to a third of a tick puts one tick early and the next
+// late, an interval of nearly two ticks: that is no lost tick, and numbering
+// it as one broke the line by a tick (140.11 with 5 ms showed 140.20 in
+// nearly every run). Such a clock may show nothing for long; never another
+// figure.
+TEST(ClockTempo, JitterOfAThirdOfATickIsNoLostTick) {
+  struct Case {
+    double bpm, jitterMs;
+  };
+  for (const Case& c : {Case{140.11, 5.0}, Case{240.0, 3.0}, Case{97.25, 5.0}}) {
+    std::mt19937 engine(20270103u);
+    int wrong = 0;
+    for (int run = 0; run < 40; ++run) {
+      ClockTempo clock(48000);
+      ClockSource source(48000, c.bpm);
+      for (int i = 0; i < 40 * kBeat; ++i) {
+        clock.Tick(source.Next(c.jitterMs * 48.0 * UniformSigned(engine)));
+        wrong += !clock.BpmText().empty() && clock.BpmText() != FormatTwoDecimals(c.bpm);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.bpm << " BPM, jitter " << c.jitterMs << " ms";
+  }
+}
+
 // A change of tempo is followed within two beats, not blended with the old
 // tempo for the whole window. With jitter it is followed once the ticks fix
 // the new tempo, and nothing between the two tempos is shown on the way.
