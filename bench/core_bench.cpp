@@ -148,4 +148,25 @@ void BM_ClockTickStormRefused(benchmark::State& state) {
 }
 BENCHMARK(BM_ClockTickStormRefused);
 
+// A clock with a USB interface's jitter (±1 ms, seeded): every tick off the
+// whole-frame grid, judged on the segment's line.
+void BM_ClockTickJittered(benchmark::State& state) {
+  notravo::ClockTempo clock(kClockRate);
+  std::mt19937 engine(20270103u);
+  std::uniform_real_distribution<double> jitter(-48.0, 48.0);  // ±1 ms in frames
+  double exact = 0.0;
+  const double tick = kClockRate * 60.0 / (24.0 * 128.0);
+  const auto next = [&] {
+    const std::int64_t frame = kClockStart + std::llround(exact + jitter(engine));
+    exact += tick;
+    return frame;
+  };
+  for (std::size_t i = 0; i < 40 * 24; ++i) clock.Tick(next());
+  for (auto _ : state) benchmark::DoNotOptimize(clock.Tick(next()));
+  if (!clock.BpmText().empty() && clock.BpmText() != "128.00") {
+    state.SkipWithError("the jittered clock showed another figure");
+  }
+}
+BENCHMARK(BM_ClockTickJittered);
+
 }  // namespace
