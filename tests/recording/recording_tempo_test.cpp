@@ -16,8 +16,6 @@
 #include <vector>
 
 #include "audio/sound_file.h"
-#include "core/recording/kept_frames.h"
-#include "core/recording/onset_envelope.h"
 
 namespace notravo::recording {
 namespace {
@@ -254,9 +252,9 @@ TEST_F(Recordings, LevelDoesNotChangeTheAnswer) {
 }
 
 // A long recording (a DJ set, a concert) is kept at half and then a quarter
-// of the envelope's rate, and one longer than can be kept is analysed for its
-// beginning: twelve bars of a song looped for 40 minutes, then 102, keep their
-// tempo to the hundredth.
+// of the envelope's rate: twelve bars of a song looped for 30 minutes, then
+// 55, keep their tempo to the hundredth. (What lies beyond what can be kept,
+// past 101 minutes, is left out: kept_frames_test.cpp.)
 TEST_F(Recordings, LongRecordingsKeepTheirTempo) {
   std::vector<float> song;
   std::size_t channels = 0;
@@ -277,20 +275,13 @@ TEST_F(Recordings, LongRecordingsKeepTheirTempo) {
   const std::span<const float> loop(song.data(), loopFrames * channels);
 
   TempoEstimator estimator(rate, channels);
-  const double longest =
-      static_cast<double>(KeptFrames::kMostFrames * KeptFrames::kMostStride * OnsetEnvelope::kHop) /
-      (rate / std::round(rate / 11025.0));
-  struct Case {
-    double dMinutes;
-    double dAnalysedSeconds;
-  };
-  for (const Case c : {Case{40.0, std::numeric_limits<double>::infinity()}, Case{102.0, longest}}) {
-    while (estimator.SecondsFed() < c.dMinutes * 60.0) estimator.Feed(loop);
+  for (const double minutes : {30.0, 55.0}) {
+    while (estimator.SecondsFed() < minutes * 60.0) estimator.Feed(loop);
     const RecordingTempo t = estimator.Finish();
     SCOPED_TRACE(std::to_string(estimator.SecondsFed()) + " s fed");
     EXPECT_EQ(t.verdict, TempoVerdict::Steady);
     EXPECT_NEAR(t.dBpm, 100.0, 0.005);
-    EXPECT_NEAR(t.dSeconds, std::min(c.dAnalysedSeconds, estimator.SecondsFed()), 0.1);
+    EXPECT_NEAR(t.dSeconds, estimator.SecondsFed(), 0.1);
   }
 }
 
