@@ -250,6 +250,11 @@ ClockOutcome ClockTempo::Tick(std::int64_t frame) {
   m_dTokens = std::min(kBurstTicks, m_dTokens + kStormShare * interval / m_dStormFrames);
 
   if (m_bNewRun || silenceBefore || m_nCount == 0) {
+    // The run that ended held this one tick alone, and this one came soon
+    // enough after it to be the same clock, below the range.
+    const bool lone = silenceBefore && !m_bNewRun && m_nCount == 1 &&
+                      interval <= kTooSlowTicks * kSlowestTickSeconds * m_dSampleRate;
+    m_nLoneTicks = lone ? m_nLoneTicks + 1 : 0;
     BeginRun(frame);
     m_dTokens = std::max(0.0, m_dTokens - 1.0);
     return ClockOutcome::StartedRun;
@@ -494,6 +499,13 @@ ClockState ClockTempo::State(std::int64_t now) const {
   // Start, Continue or Lost: a run is awaited (after a storm that overflowed
   // the queue, the storm is still said).
   if (m_bNewRun) return m_bStormBeforeRun ? ClockState::OutOfRange : ClockState::Waiting;
+  // Ticks each alone, one after another: a clock below the range, between
+  // its ticks too, until one is overdue even for that.
+  if (m_latestFrame && m_nCount == 1 && m_nLoneTicks + 1 >= kLoneTicks &&
+      static_cast<double>(now - *m_latestFrame) <=
+          kTooSlowTicks * kSlowestTickSeconds * m_dSampleRate) {
+    return ClockState::TooSlow;
+  }
   if (m_latestFrame && static_cast<double>(now - *m_latestFrame) > SilenceFrames()) {
     return ClockState::Silent;
   }

@@ -118,6 +118,7 @@ enum class ClockState {
   Silent,      // no tick for the silence (SilenceSeconds); the tempo held
   OutOfRange,  // the ticks give a tempo outside [kMinBpm, kMaxBpm]; the tempo held
   TwoClocks,   // two clocks' ticks arrive merged (merged_clocks.h); the tempo held
+  TooSlow,     // ticks keep coming, each too long after the one before for kMinBpm
 };
 
 // The tempos a followed source may show: a source giving anything else (0,
@@ -150,6 +151,12 @@ class ClockTempo {
   static constexpr double kSilentTicks = 2.5;
   static constexpr double kSlowestTickSeconds =
       1.05 * 60.0 / (static_cast<double>(kTicksPerBeat) * kMinFollowedBpm);
+  // Ticks that each come alone, after more than the silence but within
+  // kTooSlowTicks of the slowest tick of the one before, kLoneTicks in a row,
+  // are a clock below kMinBpm: said as one, not as a clock that stops and
+  // is awaited at every tick.
+  static constexpr double kTooSlowTicks = 4.0;
+  static constexpr int kLoneTicks = 3;
   static constexpr double kMinBpm = kMinFollowedBpm;
   static constexpr double kMaxBpm = kMaxFollowedBpm;
   // A busy machine delivers held-up ticks at once: up to two beats of them
@@ -257,6 +264,7 @@ class ClockTempo {
   bool m_bStormBeforeRun = false;  // ticks were lost in a storm: the next run says it
   std::size_t m_nPaced = 0;
   bool m_bNewRun = true;
+  int m_nLoneTicks = 0;  // runs in a row of one tick each, close enough to be a slow clock
   bool m_bStopped = false;
   bool m_bOutOfRange = false;
   std::optional<std::int64_t> m_latestFrame;

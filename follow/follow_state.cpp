@@ -61,6 +61,8 @@ std::string FollowWords(const FollowReading& reading, const FollowTarget& target
                " is refused (a followed tempo lies from 1 to 1000 BPM)" + Holding(reading);
       }
       return "the MIDI clock runs too fast to be a tempo; refused" + Holding(reading);
+    case FollowCondition::TooSlow:
+      return "the MIDI clock runs too slow to be a tempo; refused" + Holding(reading);
     case FollowCondition::TwoClocks:
       return "two clocks arrive on this port" + Holding(reading);
     case FollowCondition::NoMaster:

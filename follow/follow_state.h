@@ -17,6 +17,7 @@ enum class FollowCondition {
   Silent,      // MIDI clock: ticks stopped arriving; the tempo held
   OutOfRange,  // the source gives a tempo no one plays (0, not a number, 1e9, a storm); held
   TwoClocks,   // MIDI clock: two clocks' ticks arrive merged on the port; the tempo held
+  TooSlow,     // MIDI clock: ticks keep coming, too slow for a tempo in the range; held
   NoMaster,    // transport: no timebase master publishes a tempo
   PortGone,    // MIDI clock: the named port went away; waiting for it to come back
   ServerGone,  // the JACK server shut down or dropped this client

@@ -267,6 +267,9 @@ FollowReading JackFollower::ReadClock() {
     case ClockState::TwoClocks:
       reading.condition = FollowCondition::TwoClocks;
       break;
+    case ClockState::TooSlow:
+      reading.condition = FollowCondition::TooSlow;
+      break;
   }
   if (m_bPortGone) reading.condition = FollowCondition::PortGone;
   reading.strBpm = m_clock->BpmText();

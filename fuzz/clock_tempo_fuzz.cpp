@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case 4: {
         const auto state = clock.State(frame + in.Amount());
-        if (static_cast<int>(state) < 0 || state > notravo::ClockState::TwoClocks) {
+        if (static_cast<int>(state) < 0 || state > notravo::ClockState::TooSlow) {
           Fail("no such state", std::to_string(static_cast<int>(state)));
         }
         break;

@@ -770,6 +770,39 @@ TEST(ClockTempo, TwoClocksOnOnePortAreSaidAndShowNoFigure) {
   }
 }
 
+// A clock below the range sends each tick alone, after more than the
+// silence: it is said as too slow, one state between its ticks as at them,
+// not as one that stops and is awaited at every tick; one at the range's
+// floor is followed; one that then stops is said to have stopped.
+TEST(ClockTempo, AClockBelowTheRangeKeepsOneState) {
+  struct Case {
+    double bpm;
+    ClockState steady;  // what it says from its fourth tick on
+  };
+  for (const Case& c : {Case{0.9, ClockState::TooSlow}, Case{0.5, ClockState::TooSlow},
+                        Case{1.0, ClockState::Following}}) {
+    constexpr double kRate = 48000;
+    const double tick = kRate * 60.0 / (24.0 * c.bpm);
+    ClockTempo clock(kRate);
+    std::vector<ClockState> said;
+    for (int i = 0; i < 40; ++i) {
+      const auto at = kFrameStart + static_cast<std::int64_t>(std::llround(i * tick));
+      clock.Tick(at);
+      // The state at the tick and at each tenth of the way to the next.
+      for (int part = 0; part < 10; ++part) {
+        const ClockState state = clock.State(at + std::llround(part * tick / 10.0));
+        if (i >= (c.steady == ClockState::Following ? 12 : 3)) said.push_back(state);
+      }
+    }
+    EXPECT_TRUE(std::all_of(said.begin(), said.end(), [&](ClockState s) { return s == c.steady; }))
+        << c.bpm << " BPM";
+    const auto last = kFrameStart + static_cast<std::int64_t>(std::llround(39 * tick));
+    EXPECT_EQ(clock.State(last + static_cast<std::int64_t>(60 * kRate)), ClockState::Silent)
+        << c.bpm << " BPM, a minute after its last tick";
+    EXPECT_TRUE(clock.BpmText().empty() || c.steady == ClockState::Following);
+  }
+}
+
 // What the state says at the edges of a run.
 TEST(ClockTempo, TheStateSaysWhatTheClockDoes) {
   // Two ticks on one frame at a run's start (a driver that stamps a period

@@ -39,5 +39,24 @@ TEST(FollowWords, RefusedTempoAsPeopleWriteIt) {
   }
 }
 
+// The clock's own states, each in one sentence, the tempo held after it.
+TEST(FollowWords, TheClocksStatesAsTheySaySo) {
+  const FollowTarget clock{.source = FollowSource::MidiClock, .strPort = "drums:out"};
+  struct Case {
+    FollowCondition condition;
+    const char* words;
+  };
+  for (const Case& c : {
+           Case{FollowCondition::TwoClocks, "two clocks arrive on this port; holding 97.25"},
+           Case{FollowCondition::TooSlow,
+                "the MIDI clock runs too slow to be a tempo; refused; holding 97.25"},
+           Case{FollowCondition::OutOfRange,
+                "the MIDI clock runs too fast to be a tempo; refused; holding 97.25"},
+       }) {
+    const FollowReading reading{.condition = c.condition, .strBpm = "97.25", .refused = {}};
+    EXPECT_EQ(FollowWords(reading, clock), c.words);
+  }
+}
+
 }  // namespace
 }  // namespace notravo::follow

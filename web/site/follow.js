@@ -84,6 +84,9 @@ export function bindFollow({ button, select, line, details, bar, barText, barSto
       case 'outOfRange':
         show(`The clock from ${name} gives no usable tempo.${held()}`);
         break;
+      case 'tooSlow':
+        show(`The clock from ${name} runs too slow to be a tempo.${held()}`);
+        break;
       case 'twoClocks':
         show(`Two clocks arrive on this port, ${name}.${held()}`);
         break;

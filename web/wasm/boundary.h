@@ -44,13 +44,14 @@ inline constexpr std::array<std::pair<ClockOutcome, std::string_view>, 3> kClock
     {ClockOutcome::Refused, "refused"},
 }};
 
-inline constexpr std::array<std::pair<ClockState, std::string_view>, 6> kClockStateNames{{
+inline constexpr std::array<std::pair<ClockState, std::string_view>, 7> kClockStateNames{{
     {ClockState::Waiting, "waiting"},
     {ClockState::Following, "following"},
     {ClockState::Stopped, "stopped"},
     {ClockState::Silent, "silent"},
     {ClockState::OutOfRange, "outOfRange"},
     {ClockState::TwoClocks, "twoClocks"},
+    {ClockState::TooSlow, "tooSlow"},
 }};
 
 inline constexpr std::array<std::pair<TempoSearch, std::string_view>, 4> kTempoSearchNames{{
