@@ -143,6 +143,10 @@ void ClockTempo::NumberFirstTicks() {
   }
 }
 
+double ClockTempo::TooSlowFrames() const {
+  return kTooSlowTicks * kSlowestTickSeconds * m_dSampleRate;
+}
+
 double ClockTempo::SilenceFrames() const {
   const double least = kSilenceSeconds * m_dSampleRate;
   if (m_nCount == 0 || m_bNewRun) return least;
@@ -252,8 +256,7 @@ ClockOutcome ClockTempo::Tick(std::int64_t frame) {
   if (m_bNewRun || silenceBefore || m_nCount == 0) {
     // The run that ended held this one tick alone, and this one came soon
     // enough after it to be the same clock, below the range.
-    const bool lone = silenceBefore && !m_bNewRun && m_nCount == 1 &&
-                      interval <= kTooSlowTicks * kSlowestTickSeconds * m_dSampleRate;
+    const bool lone = silenceBefore && !m_bNewRun && m_nCount == 1 && interval <= TooSlowFrames();
     m_nLoneTicks = lone ? m_nLoneTicks + 1 : 0;
     BeginRun(frame);
     m_dTokens = std::max(0.0, m_dTokens - 1.0);
@@ -502,8 +505,7 @@ ClockState ClockTempo::State(std::int64_t now) const {
   // Ticks each alone, one after another: a clock below the range, between
   // its ticks too, until one is overdue even for that.
   if (m_latestFrame && m_nCount == 1 && m_nLoneTicks + 1 >= kLoneTicks &&
-      static_cast<double>(now - *m_latestFrame) <=
-          kTooSlowTicks * kSlowestTickSeconds * m_dSampleRate) {
+      static_cast<double>(now - *m_latestFrame) <= TooSlowFrames()) {
     return ClockState::TooSlow;
   }
   if (m_latestFrame && static_cast<double>(now - *m_latestFrame) > SilenceFrames()) {

@@ -207,6 +207,7 @@ class ClockTempo {
   }
   void BeginRun(std::int64_t frame);
   double SilenceFrames() const;
+  double TooSlowFrames() const;  // the longest gap between a slow clock's lone ticks
   double SecondsOf(std::int64_t frame) const;
   double BpmOfSlopeSeconds(double slope) const;
   double ResidualSeconds(std::int64_t frame, std::int64_t number) const;

@@ -31,14 +31,12 @@ void KeptFrames::Append(float value, bool mayHalve) {
   m_nInPartial = 0;
 }
 
+// Reached only with kMostFrames kept and no frame in progress: every frame
+// has its pair.
+static_assert(KeptFrames::kMostFrames % 2 == 0);
 void KeptFrames::Halve() {
   const std::size_t half = m_frames.size() / 2;
   for (std::size_t i = 0; i < half; ++i) m_frames[i] = m_frames[2 * i] + m_frames[2 * i + 1];
-  // An odd frame out starts the next, wider frame.
-  if (m_frames.size() % 2 != 0) {
-    m_fPartial = m_frames.back();
-    m_nInPartial = m_nStride;
-  }
   m_frames.resize(half);
   m_nStride *= 2;
 }

@@ -172,16 +172,16 @@ RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const floa
     // that only a hi-hat ticks over a beat in four are written as triplets,
     // and the beat is the quarter.)
     const bool compound = level.profile.DividesInThree() && level.bodyProfile.ThirdsSound();
-    // The quarters are tracked first; where they drift to another level (in
-    // six, the quarter is no periodicity), the dotted quarters are, and their
-    // tempo is reported times 1.5. Music really in two, whose eighths merely
-    // group in threes, keeps its quarters.
     // A level whose bar would hold eight beats keeps time where the beat, half
     // as fast, may not (a swung or syncopated beat whose every other beat
     // falls off the grid): its beats are tracked and its tempo halved.
     const double reported = !compound && level.bBarOfEight ? 0.5 : 1.0;
     TrackOutcome outcome =
         TrackLevel(full, onsets, fps, level.dBpm * (compound ? 1.5 : 1.0), reported, tracked);
+    // In compound time the quarters are tracked first; where they drift to
+    // another level (in six, the quarter is no periodicity), the dotted
+    // quarters are, and their tempo is reported times 1.5. Music really in
+    // two, whose eighths merely group in threes, keeps its quarters.
     if (compound && (outcome != TrackOutcome::Kept || Drifted(tracked, level.dBpm * 1.5))) {
       outcome = TrackLevel(full, onsets, fps, level.dBpm, 1.5, tracked);
       if (outcome == TrackOutcome::Kept && Drifted(tracked, level.dBpm * 1.5))

@@ -49,13 +49,12 @@ export function bindFollow({ button, select, line, details, bar, barText, barSto
     if (line.textContent !== text) line.textContent = text;
   };
   // The state while following, in the line under the tempo box.
-  // One line, cut with an ellipsis where it is long (a long port name on a
-  // phone); the whole sentence in its title and for screen readers.
-  const show = (text) => {
-    if (barText.textContent !== text) {
-      barText.textContent = text;
-      barText.title = text;
-    }
+  // One line, cut with an ellipsis should it still be long.
+  // `short`: the bar's words (its point first, in a few words); `text`, the
+  // whole sentence, is its title.
+  const show = (text, short) => {
+    if (barText.textContent !== short) barText.textContent = short;
+    if (barText.title !== text) barText.title = text;
   };
   // How following ended: where the visitor is looking.
   const ended = (text) => {
@@ -71,27 +70,32 @@ export function bindFollow({ button, select, line, details, bar, barText, barSto
     if (`${state} ${written}` === described) return;
     described = `${state} ${written}`;
     const name = quoted(input);
+    // On the bar, the state and the tempo first, in words that fit beside
+    // its Stop button on a phone, upright or on its side; the sentence with
+    // the input's name in its title.
+    const holding = written === null ? '' : ` Holding ${written}.`;
     switch (state) {
       case 'following':
-        show(written === null ? `Following the MIDI clock from ${name}.` : `Following ${written} BPM from ${name}.`);
+        if (written === null) show(`Following the MIDI clock from ${name}.`, 'Following the clock.');
+        else show(`Following ${written} BPM from ${name}.`, `Following ${written}`);
         break;
       case 'stopped':
-        show(`The clock from ${name} stopped.${held()}`);
+        show(`The clock from ${name} stopped.${held()}`, `Stopped.${holding}`);
         break;
       case 'silent':
-        show(`No clock is arriving from ${name}.${held()}`);
+        show(`No clock is arriving from ${name}.${held()}`, `No clock.${holding}`);
         break;
       case 'outOfRange':
-        show(`The clock from ${name} gives no usable tempo.${held()}`);
+        show(`The clock from ${name} gives no usable tempo.${held()}`, `No usable tempo.${holding}`);
         break;
       case 'tooSlow':
-        show(`The clock from ${name} runs too slow to be a tempo.${held()}`);
+        show(`The clock from ${name} runs too slow to be a tempo.${held()}`, `Too slow.${holding}`);
         break;
       case 'twoClocks':
-        show(`Two clocks arrive on this port, ${name}.${held()}`);
+        show(`Two clocks arrive on this port, ${name}.${held()}`, `Two clocks.${holding}`);
         break;
       default:
-        show(`Waiting for a MIDI clock from ${name}.`);
+        show(`Waiting for a MIDI clock from ${name}.`, 'Waiting for a clock.');
     }
   };
 

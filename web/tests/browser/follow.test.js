@@ -46,7 +46,7 @@ function fakeMidi(mode, names) {
   window.__followLine = () => {
     const bar = document.getElementById('following');
     return bar.hidden ? document.getElementById('follow-line').textContent
-      : document.getElementById('following-text').textContent;
+      : document.getElementById('following-text').title;
   };
   // 'slow': access is granted only when the test calls __midi.grant().
   let grant = null;
@@ -103,7 +103,7 @@ async function startFollowing(page) {
 const followLine = (page) => page.evaluate(() => {
   const bar = document.getElementById('following');
   return bar.hidden ? document.getElementById('follow-line').textContent
-    : document.getElementById('following-text').textContent;
+    : document.getElementById('following-text').title;
 });
 const wait = (page, ms) => page.evaluate((t) => new Promise((resolve) => setTimeout(resolve, t)), ms);
 
@@ -185,6 +185,7 @@ test('two clocks on one input are said and write no tempo', async () => {
   const { boxes, line } = await deliver(page, perBeat);
   assert.ok(boxes.every((text) => text === before), `${before}: ${boxes.join(' ')}; ${line}`);
   assert.equal(line, 'Two clocks arrive on this port, "Drum machine".');
+  assert.equal(await page.$eval('#following-text', (e) => e.textContent), 'Two clocks.');
   await page.close();
 });
 
@@ -383,7 +384,7 @@ test('axe finds nothing with the control open, following, at 360 and 1280 px', a
   }
 });
 
-test('on small screens the following line is one line with the tempo followed, a long port name cut and whole in its title', async () => {
+test('on small screens the following line is one line whose tempo is seen, the long port name whole in its title', async () => {
   const name = 'USB MIDI Interface 2x2 Port 1 (Roland UM-ONE mk2 with a long name)';
   for (const [width, height] of [[320, 568], [568, 320], [740, 360]]) {
     const page = await openWithMidi({ names: [name], width, height });
@@ -395,13 +396,16 @@ test('on small screens the following line is one line with the tempo followed, a
       return {
         text: text.textContent,
         title: text.title,
+        cut: text.scrollWidth > text.clientWidth,
         lines: Math.round(text.getBoundingClientRect().height / lineHeight),
         right: document.getElementById('following').getBoundingClientRect().right,
         width: innerWidth,
       };
     });
-    assert.equal(bar.text, `Following 128.00 BPM from "${name}".`, `${width}x${height}`);
-    assert.equal(bar.title, bar.text);
+    // The tempo is seen, not cut by the ellipsis; the input's name is in the title.
+    assert.equal(bar.text, 'Following 128.00', `${width}x${height}`);
+    assert.ok(!bar.cut, `${width}x${height}: the bar's text is cut`);
+    assert.equal(bar.title, `Following 128.00 BPM from "${name}".`);
     assert.equal(bar.lines, 1, `${width}x${height}: ${bar.lines} lines`);
     assert.ok(bar.right <= bar.width + 0.5, `${width}x${height}`);
     await page.close();
