@@ -198,6 +198,12 @@ bool BeatProfile::DividesInThree() const {
   return thirds > 2.0 * dHalf && thirds > 0.07 * dOn;
 }
 
+bool BeatProfile::SyncopatedByAQuarter() const {
+  const double strong = std::max(dFirstQuarter, dThirdQuarter);
+  const double weak = std::min(dFirstQuarter, dThirdQuarter);
+  return dHalf >= 0.25 * dOn && strong >= 0.25 * dOn && weak < 0.1 * dOn;
+}
+
 bool BeatProfile::ThirdsSound() const {
   return std::min(dFirstThird, dSecondThird) > 0.04 * dOn;
 }
@@ -229,19 +235,23 @@ BeatProfile FoldBeats(std::span<const float> x, double fps, double bpm) {
         bestPhase = phase;
       }
     }
-    double on = 0.0, half = 0.0, first = 0.0, second = 0.0;
+    double on = 0.0, half = 0.0, first = 0.0, second = 0.0, quarter = 0.0, third = 0.0;
     int beats = 0;
     for (double at = static_cast<double>(start) + bestPhase; at < last; at += period, ++beats) {
       on += near(at);
       half += near(at + period / 2.0);
       first += near(at + period / 3.0);
       second += near(at + 2.0 * period / 3.0);
+      quarter += near(at + period / 4.0);
+      third += near(at + 3.0 * period / 4.0);
     }
     if (beats == 0) continue;
     p.dOn += on;
     p.dHalf += half;
     p.dFirstThird += first;
     p.dSecondThird += second;
+    p.dFirstQuarter += quarter;
+    p.dThirdQuarter += third;
     weight += beats;
   }
   if (weight > 0.0) {
@@ -249,6 +259,8 @@ BeatProfile FoldBeats(std::span<const float> x, double fps, double bpm) {
     p.dHalf /= weight;
     p.dFirstThird /= weight;
     p.dSecondThird /= weight;
+    p.dFirstQuarter /= weight;
+    p.dThirdQuarter /= weight;
   }
   return p;
 }
@@ -313,12 +325,17 @@ std::vector<LevelCandidate> RankLevels(const WindowedAcf& full, const WindowedAc
   };
   LevelCandidate* chosen = &out.front();
   // Too slow: strong onsets halfway between its beats, where the level twice
-  // as fast has its beats standing clear of everything between them.
-  // (Music is seldom written above 205 BPM: there the slower level stands.)
-  if (LevelCandidate* faster = find(*chosen, 2.0);
-      faster && faster->dBpm <= 205.0 && chosen->profile.Contrast() < 2.0 &&
-      faster->profile.Contrast() >= 2.8 && faster->bodyProfile.Contrast() >= 2.5 &&
-      faster->dComb >= 0.75 * chosen->dComb) {
+  // as fast has its beats standing clear of everything between them; or its
+  // beats syncopated by a quarter with no quarters around, where the level
+  // twice as fast repeats nearly as well. (Music is seldom written above
+  // 205 BPM: there the slower level stands.)
+  const auto tooSlow = [](const LevelCandidate& slow, const LevelCandidate& fast) {
+    const bool clearer = slow.profile.Contrast() < 2.0 && fast.profile.Contrast() >= 2.8 &&
+                         fast.bodyProfile.Contrast() >= 2.5 && fast.dComb >= 0.75 * slow.dComb;
+    const bool syncopated = slow.profile.SyncopatedByAQuarter() && fast.dComb >= 0.6 * slow.dComb;
+    return fast.dBpm <= 205.0 && (clearer || syncopated);
+  };
+  if (LevelCandidate* faster = find(*chosen, 2.0); faster && tooSlow(*chosen, *faster)) {
     chosen = faster;
   } else if (LevelCandidate* slower = find(*chosen, 0.5);
              // Too fast: every other beat carries the drums and the chords,

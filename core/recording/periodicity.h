@@ -47,17 +47,17 @@ void ForEachWindow(const WindowedAcf& acfs, std::span<const float> detrended,
 // autocorrelation at the beat's first four multiples that it holds.
 double CombScore(std::span<const float> acf, double framesPerSecond, double bpm);
 
-// A metrical level considered for the recording: its tempo (refined to the
-// comb's peak) and how it scored.
 // How onsets fall about the beats of a tempo, folded over the recording: each
 // 8 s stretch is laid on the grid of the tempo at the phase that best meets
 // its onsets, and the mean onset strength read on the beats, halfway between
-// them, and at their thirds.
+// them, at their thirds and at their quarters.
 struct BeatProfile {
   double dOn = 0.0;
   double dHalf = 0.0;
   double dFirstThird = 0.0;
   double dSecondThird = 0.0;
+  double dFirstQuarter = 0.0;
+  double dThirdQuarter = 0.0;
   // How much the beats stand out over what lies between them: over the
   // halfway point and over the thirds, whichever is stronger.
   double Contrast() const;
@@ -68,9 +68,17 @@ struct BeatProfile {
   // without cymbals, whether the thirds are played (a 6/8 guitar's eighths)
   // rather than only ticked by a hi-hat (triplets over a beat in four).
   bool ThirdsSound() const;
+  // Whether the beat holds strong onsets halfway through and at one of its
+  // quarters but hardly any at the other: a syncopation by a quarter of the
+  // beat with no quarters around it, which is the offbeat of a level twice as
+  // fast heard at half its tempo (a drum-and-bass two-step, a bossa nova's
+  // anticipated bass).
+  bool SyncopatedByAQuarter() const;
 };
 BeatProfile FoldBeats(std::span<const float> detrended, double framesPerSecond, double bpm);
 
+// A metrical level considered for the recording: its tempo (refined to the
+// comb's peak) and how it scored.
 struct LevelCandidate {
   double dBpm = 0.0;
   double dRatio = 1.0;      // against the strongest periodicity found
@@ -86,8 +94,7 @@ struct LevelCandidate {
 };
 
 // The strongest periodicity's relatives (a third to three times it) within
-// the reported range, best first. Empty when nothing repeats.
-// The strongest periodicity's relatives, the chosen level first: the slowest
+// the reported range, the chosen level first: the slowest
 // of the well-supported levels whose beats stand out over what lies between
 // them (a level slower than the beat has beats between its own; a faster one
 // is a subdivision). The rest follow by score.

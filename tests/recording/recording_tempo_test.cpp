@@ -178,6 +178,7 @@ TEST_F(Recordings, EachRuleOfTheLevelGivesTheDawTempo) {
            Case{"disco-163-96khz-flac.flac", 163.0, "eighths that group in threes stay in two"},
            Case{"waltz-96.wav", 96.0, "3/4: the beat, not the bar"},
            Case{"halftime-140.wav", 140.0, "half time: the DAW's tempo, not the backbeat's"},
+           Case{"dnb-174.wav", 174.0, "a two-step kicks a quarter early at 87: the offbeat at 174"},
        }) {
     const RecordingTempo& t = Answers().at(c.file).tempo;
     EXPECT_NEAR(t.dBpm, c.bpm, 0.05) << c.file << ": " << c.rule;
