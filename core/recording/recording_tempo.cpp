@@ -178,6 +178,11 @@ RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const floa
     const double reported = !compound && level.bBarOfEight ? 0.5 : 1.0;
     TrackOutcome outcome =
         TrackLevel(full, onsets, fps, level.dBpm * (compound ? 1.5 : 1.0), reported, tracked);
+    // Beats tracked near a level that come out steady at another tempo kept
+    // to no periodicity of the recording (the beating of a held chord's
+    // sines): they are not this level's beats.
+    if (!compound && outcome == TrackOutcome::Kept && Drifted(tracked, level.dBpm * reported))
+      outcome = TrackOutcome::Scattered;
     // In compound time the quarters are tracked first; where they drift to
     // another level (in six, the quarter is no periodicity), the dotted
     // quarters are, and their tempo is reported times 1.5. Music really in

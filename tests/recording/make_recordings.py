@@ -452,6 +452,11 @@ def render_pulseless(name, out_dir):
         # the beating repeats, but nothing in it begins.
         run(["sox", "-n", "-r", "44100", "-c", "1", dst, "synth", "20", "sine", "220", "sine", "277",
              "sine", "330", "remix", "-", "tremolo", "0.37", "40"])
+    elif name == "chord-swell":
+        # A chord of three sines, one to a channel, swelling in and out: mixed
+        # down, their beating repeats each second, but nothing in it begins.
+        run(["sox", "-n", "-r", "44100", dst, "synth", "20", "sine", "196", "sine", "247", "sine",
+             "294", "fade", "q", "6", "20", "6", "vol", "0.3"])
     elif name == "random-hits":
         rng = random.Random(20270103)
         notes, t = [], 0.5
@@ -464,7 +469,8 @@ def render_pulseless(name, out_dir):
     return dst
 
 
-PULSELESS = ["silence", "white-noise", "sine-440", "tremolo-chord", "speech", "one-hit", "random-hits"]
+PULSELESS = ["silence", "white-noise", "sine-440", "tremolo-chord", "chord-swell", "speech", "one-hit",
+             "random-hits"]
 
 
 def main():
