@@ -9,6 +9,13 @@
 // frames and one read in the page's microseconds are judged alike; only the
 // whole-frame rounding below is counted in frames.
 //
+// A tick passes four steps: the gate (order, runs, storms, merged clocks, a
+// run's first ticks), its number in the run, the judgement against the fit,
+// and keeping it or letting it wait. What the ticks so far say is held as one
+// phase per independent question (the run, a storm, the transport, the range,
+// what the figure rests on); the whole-frame grid and the storm limit are
+// values of their own (whole_frame_grid.h, storm_limiter.h).
+//
 // Contract:
 // - Tick(frame): a frame before the latest tick is Refused and changes nothing
 //   (clocks do not run backwards); two ticks at one frame are both counted, as
@@ -101,11 +108,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "core/clock_segment.h"
 #include "core/line_fit.h"
 #include "core/merged_clocks.h"
+#include "core/storm_limiter.h"
+#include "core/whole_frame_grid.h"
 
 namespace notravo {
 
@@ -174,13 +184,13 @@ class ClockTempo {
   ClockOutcome Tick(std::int64_t frame);
   void Start() { BreakRun(); }
   void Continue() { BreakRun(); }
-  void Stop() { m_bStopped = true; }
+  void Stop() { m_transport = Transport::Stopped; }
   // Ticks were lost on the way (a full queue): the numbering of the next tick
   // is unknown, so it begins a new run. A storm refused before the loss is
   // still said, until the new run's ticks land on its fit.
   void Lost() {
-    m_bStormBeforeRun = m_bStormBeforeRun || m_bStorm || m_bStormRefused;
-    m_bNewRun = true;
+    m_run = m_run == Run::AwaitedAfterStorm || m_storm != Storm::Calm ? Run::AwaitedAfterStorm
+                                                                      : Run::Awaited;
   }
 
   ClockState State(std::int64_t now) const;
@@ -195,16 +205,53 @@ class ClockTempo {
   std::size_t TickCount() const { return m_nCount; }
 
  private:
-  // A fraction with a positive denominator: a grid bound, exact in frames.
-  struct Ratio {
-    std::int64_t num = 0;
-    std::int64_t den = 0;  // 0: no bound yet
+  // The run's phase: awaited (before any tick, after Start, Continue or
+  // Lost; after a loss in a storm, the storm is still said), its first ticks
+  // gathered until there is a fit to judge by, or fitted.
+  enum class Run { Awaited, AwaitedAfterStorm, Gathering, Fitted };
+  // Calm; refusing every tick; just ended (the next tick may be any number
+  // of ticks on); or said until a tick lands on the fit.
+  enum class Storm { Calm, Refusing, Ended, Said };
+  enum class Transport { Playing, Stopped };
+  enum class Range { Within, Outside };
+  // What the shown figure rests on: the whole-frame grid while every kept
+  // tick lies on it; once the ticks left it, the segment; and the window's
+  // estimate once the segment was begun again because the tempo moved.
+  enum class Basis { Grid, Segment, Moving };
+  // Where the latest tick was numbered: next to the one before, or after
+  // lost ones.
+  enum class Place { Next, AfterLost };
+  enum class Side { Early, Late };
+  // Ticks off the fit, latest last, waiting to be judged.
+  struct OffTicks {
+    std::array<std::int64_t, kChangeTicks> frames{};
+    std::array<std::int64_t, kChangeTicks> numbers{};
+    std::size_t count = 0;
+    Side side = Side::Early;
   };
+  struct Judgement {
+    bool bOff = false;
+    Side side = Side::Early;
+  };
+
+  bool Awaited() const { return m_run == Run::Awaited || m_run == Run::AwaitedAfterStorm; }
   void BreakRun() {
-    m_bNewRun = true;
-    m_bStopped = false;
-    m_bStormBeforeRun = false;
+    m_run = Run::Awaited;
+    m_transport = Transport::Playing;
   }
+  std::span<const std::int64_t> KeptFrames() const { return {m_aFrames.data(), m_nCount}; }
+  std::span<const std::int64_t> KeptNumbers() const { return {m_aNumbers.data(), m_nCount}; }
+  std::int64_t LatestNumber() const;
+
+  // The steps of a tick: the gate (order, runs, storms, merged clocks, a
+  // run's first ticks), its number in the run, the judgement against the
+  // fit, and keeping it or letting it wait.
+  std::optional<ClockOutcome> Gate(std::int64_t frame);
+  std::int64_t Number(std::int64_t frame);
+  Judgement Judge(std::int64_t frame, std::int64_t number);
+  void Keep(std::int64_t frame, std::int64_t number);
+  void Wait(std::int64_t frame, std::int64_t number, Side side);
+
   void BeginRun(std::int64_t frame);
   double SilenceFrames() const;
   double TooSlowFrames() const;  // the longest gap between a slow clock's lone ticks
@@ -212,14 +259,10 @@ class ClockTempo {
   double BpmOfSlopeSeconds(double slope) const;
   double ResidualSeconds(std::int64_t frame, std::int64_t number) const;
   bool OnGrid(std::int64_t frame, std::int64_t number) const;
-  void NarrowGrid(std::int64_t frame, std::int64_t number, std::size_t count, Ratio& low,
-                  Ratio& high) const;
+  bool OnFit(std::int64_t frame, std::int64_t number) const;
   void RebuildGrid();
-  bool TwoDecimalAllowed(std::int64_t hundredths) const;
   std::optional<std::string> GridText(double lowBpm, double highBpm, double& value) const;
   void NumberFirstTicks();
-  void Keep(std::int64_t frame, std::int64_t number);
-  void Wait(std::int64_t frame, std::int64_t number, bool late);
   void EnterStorm();
   void Refit();
   void RestartSegment();
@@ -227,47 +270,31 @@ class ClockTempo {
   void ShowText(std::string text, double value);
 
   double m_dSampleRate;
-  double m_dStormFrames;  // 0.9 of a tick at kMaxBpm: closer ticks are a storm's
+  Run m_run = Run::Awaited;
+  Storm m_storm = Storm::Calm;
+  Transport m_transport = Transport::Playing;
+  Range m_range = Range::Within;
+  Basis m_basis = Basis::Grid;
+  Place m_latestPlace = Place::Next;
   // The kept ticks of the run, oldest first, and their numbers in it.
   std::array<std::int64_t, kWindow> m_aFrames{};
   std::array<std::int64_t, kWindow> m_aNumbers{};
   std::size_t m_nCount = 0;
-  // Ticks off the fit, latest last, waiting to be judged.
-  std::array<std::int64_t, kChangeTicks> m_aStreakFrames{};
-  std::array<std::int64_t, kChangeTicks> m_aStreakNumbers{};
-  std::size_t m_nStreak = 0;
-  bool m_bStreakLate = false;
-  bool m_bLatestSkipped = false;  // the latest tick came after lost ones
+  OffTicks m_off;
   // The fit of the kept ticks (numbers and seconds relative to the oldest).
-  bool m_bFitted = false;
   Line m_line;
   double m_dThresholdSeconds = kMinDeviationSeconds;
   double m_dSlopeFrames = 0.0;
-  // The grid: tick lengths low <= s <= high (frames) for which every kept
-  // pair lies within one frame; empty once the ticks left it.
-  bool m_bOnGrid = true;
-  Ratio m_gridLow;
-  Ratio m_gridHigh;
-  std::size_t m_nOffGrid = 0;
+  WholeFrameGrid m_grid;
+  std::size_t m_nOffGrid = 0;  // ticks within the scatter but off the grid
   // Off the grid: every tick kept since the tempo last changed, the line a
   // figure is shown from.
-  ClockSegment m_segment;
-  bool m_bSegmentValid = false;
+  std::optional<ClockSegment> m_segment;
   std::size_t m_nParted = 0;  // kept ticks in a row whose window parts from the segment
-  bool m_bMoving = false;     // the segment was begun again because the tempo moved
   // Two clocks on one port: no figure is shown or changed while they are.
   MergedClocks m_merged;
-  // Storms.
-  double m_dTokens = kBurstTicks;
-  bool m_bStorm = false;           // refusing every tick
-  bool m_bStormRefused = false;    // said until a tick lands on the fit
-  bool m_bAfterStorm = false;      // the next tick may be any number of ticks on
-  bool m_bStormBeforeRun = false;  // ticks were lost in a storm: the next run says it
-  std::size_t m_nPaced = 0;
-  bool m_bNewRun = true;
+  StormLimiter m_storms;
   int m_nLoneTicks = 0;  // runs in a row of one tick each, close enough to be a slow clock
-  bool m_bStopped = false;
-  bool m_bOutOfRange = false;
   std::optional<std::int64_t> m_latestFrame;
   std::optional<double> m_estimateBpm;
   double m_dStandardErrorBpm = 0.0;

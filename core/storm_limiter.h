@@ -1,0 +1,40 @@
+// The limit on how fast a clock's ticks may come: a bucket of tokens that
+// fills at the pace of a clock at the fastest tempo followed and holds a
+// burst of held-up ticks; a tick that finds it empty begins a storm. A storm
+// ends once a few ticks in a row come at least a storm's spacing apart.
+// Constant time and memory per tick.
+#pragma once
+
+#include <cstddef>
+
+namespace notravo {
+
+class StormLimiter {
+ public:
+  // sampleRate: frames per second; fastestBpm: the fastest clock's tempo;
+  // burstTicks: the ticks that may pass ahead of it; pacedTicks: the ticks
+  // in a row, each at least a storm's spacing after the one before, that
+  // end a storm.
+  StormLimiter(double sampleRate, double fastestBpm, double burstTicks, std::size_t pacedTicks);
+
+  // The tokens earned over the interval (frames) since the tick before.
+  void Refill(double intervalFrames);
+  // A tick's token taken, if one is left.
+  bool Take();
+  // A tick's token taken where one is left, and none owed where none is
+  // (a run's first tick).
+  void TakeIfAny();
+  // A storm begins: the paced ticks are counted afresh.
+  void BeginStorm() { m_nPaced = 0; }
+  // During a storm, a tick after intervalFrames: whether the storm is over.
+  bool EndsStorm(double intervalFrames);
+
+ private:
+  double m_dStormFrames;  // a share of a tick at the fastest tempo: closer ticks are a storm's
+  double m_dBurstTicks;
+  std::size_t m_nPacedTicks;
+  double m_dTokens;
+  std::size_t m_nPaced = 0;
+};
+
+}  // namespace notravo

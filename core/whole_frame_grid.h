@@ -1,0 +1,61 @@
+// The whole-frame grid of a clock's ticks: the tick lengths s (in frames)
+// for which every pair of ticks kept, numbered dx apart and df frames apart,
+// lies within one frame of dx * s. A clock of tick length s stamped on whole
+// frames keeps every pair so, whatever its phase, so the tick lengths that
+// do form an interval, exact in frames (its bounds are fractions of
+// integers), and so do the tempos they allow.
+//
+// The grid holds no ticks of its own: it is narrowed by each tick against
+// the ticks kept before it, which the caller passes, oldest first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace notravo {
+
+class WholeFrameGrid {
+ public:
+  // No tick yet: every tick length is allowed.
+  void Clear() {
+    m_low = {};
+    m_high = {};
+  }
+  // The grid of the ticks (frames[i], numbers[i]) alone.
+  void Rebuild(std::span<const std::int64_t> frames, std::span<const std::int64_t> numbers);
+  // Narrowed by the tick at frame, numbered number, against the kept ticks.
+  void Add(std::int64_t frame, std::int64_t number, std::span<const std::int64_t> frames,
+           std::span<const std::int64_t> numbers);
+  // Whether the tick would leave some tick length allowed.
+  bool Allows(std::int64_t frame, std::int64_t number, std::span<const std::int64_t> frames,
+              std::span<const std::int64_t> numbers) const;
+  // Whether some tick length is allowed (true before both bounds are known).
+  bool Holds() const { return Holds(m_low, m_high); }
+  // Whether both bounds are known (two ticks at different numbers).
+  bool Bounded() const { return m_low.den != 0 && m_high.den != 0; }
+
+  // For a bounded grid at sampleRate frames a second: the slowest tempo it
+  // allows, and the fastest (infinite where a tick of no length is allowed).
+  double SlowestBpm(double sampleRate) const;
+  double FastestBpm(double sampleRate) const;
+  // Whether the clock of the tempo hundredths / 100 is allowed, exactly.
+  bool AllowsHundredths(std::int64_t hundredths, double sampleRate) const;
+
+ private:
+  // A fraction with a positive denominator: a bound, exact in frames.
+  struct Ratio {
+    std::int64_t num = 0;
+    std::int64_t den = 0;  // 0: no bound yet
+  };
+  static bool Holds(const Ratio& low, const Ratio& high) {
+    return low.den == 0 || high.den == 0 || low.num * high.den <= high.num * low.den;
+  }
+  static void Narrow(std::int64_t frame, std::int64_t number, std::span<const std::int64_t> frames,
+                     std::span<const std::int64_t> numbers, Ratio& low, Ratio& high);
+
+  Ratio m_low;
+  Ratio m_high;
+};
+
+}  // namespace notravo
