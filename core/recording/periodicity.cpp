@@ -335,13 +335,22 @@ std::vector<LevelCandidate> RankLevels(const WindowedAcf& full, const WindowedAc
     const bool syncopated = slow.profile.SyncopatedByAQuarter() && fast.dComb >= 0.6 * slow.dComb;
     return fast.dBpm <= 205.0 && (clearer || syncopated);
   };
+  // Too fast: every other beat carries the drums and the chords, the rest
+  // only cymbals, and the slower level repeats more; or the onsets repeat
+  // strongly after two of its beats and hardly after one, so that its beats
+  // take turns (a beat and its offbeat eighth), where a beat's own hits
+  // come back at the next.
+  const auto tooFast = [&](const LevelCandidate& fast, const LevelCandidate& slow) {
+    const double period = 60.0 * fps / fast.dBpm;
+    const double two = At(full.global, 2.0 * period);
+    const bool takeTurns = two >= 0.6 && At(full.global, period) < 0.3 * two;
+    const bool clearer = slow.bodyProfile.Contrast() >= 10.0 && fast.profile.Contrast() >= 5.0 &&
+                         slow.dComb >= 1.2 * fast.dComb;
+    return clearer || takeTurns;
+  };
   if (LevelCandidate* faster = find(*chosen, 2.0); faster && tooSlow(*chosen, *faster)) {
     chosen = faster;
-  } else if (LevelCandidate* slower = find(*chosen, 0.5);
-             // Too fast: every other beat carries the drums and the chords,
-             // the rest only cymbals, and the slower level repeats more.
-             slower && slower->bodyProfile.Contrast() >= 10.0 &&
-             chosen->profile.Contrast() >= 5.0 && slower->dComb >= 1.2 * chosen->dComb) {
+  } else if (LevelCandidate* slower = find(*chosen, 0.5); slower && tooFast(*chosen, *slower)) {
     chosen = slower;
   }
   // A bar of eight: the beat is the level half as fast, whose bar holds
