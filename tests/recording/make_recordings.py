@@ -332,6 +332,7 @@ SONGS = [
     ("rock-65", "rock", Clock(65), 8, 44100, FLUID_R3, [], "wav", 0),
     ("rock-200", "rock", Clock(200), 24, 48000, TIM_GM, [], "mp3", 0),
     ("ballad-60", "ballad", Clock(60), 8, 44100, FLUID_R3, [], "wav", 0),
+    ("ballad-72", "ballad", Clock(72), 8, 44100, FLUID_R3, [], "wav", 0),
     ("punk-180", "punk", Clock(180), 20, 44100, FLUID_R3, ["compand", "0.01,0.2", "-60,-40,-10,-5", "-3"], "wav", 0),
     ("funk-96", "funk", Clock(96), 12, 44100, FLUID_R3, [], "wav", 0),
     ("funk-108-opus", "funk", Clock(108), 12, 48000, TIM_GM, [], "opus", 0),
