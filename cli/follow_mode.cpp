@@ -7,17 +7,18 @@
 #include <string>
 #include <utility>
 
+#include "cli/exit_status.h"
 #include "cli/note_lookup.h"
 #include "cli/number_argument.h"
 #include "cli/output_buffer.h"
 #include "cli/watched_signals.h"
 #include "core/beat_times.h"
+#include "follow/follow_presenter.h"
 #include "follow/jack_follower.h"
 
 namespace notravo::table {
 namespace {
 
-constexpr int kExitRefused = 2;
 constexpr const char* kClientName = "notravo-table";
 
 void Say(const std::string& line) {
@@ -63,13 +64,13 @@ int RunFollowMode(const follow::FollowTarget& target, const TableShape& options)
     Say("cannot watch for Ctrl+C");
     return kExitRefused;
   }
-  std::string error;
-  const std::unique_ptr<follow::JackFollower> follower =
-      follow::JackFollower::Open(target, kClientName, &error);
-  if (!follower) {
-    Say(error);
+  Refusable<std::unique_ptr<follow::JackFollower>> opened =
+      follow::JackFollower::Open(target, kClientName);
+  if (opened.Refused()) {
+    Say(opened.Why());
     return kExitRefused;
   }
+  const std::unique_ptr<follow::JackFollower> follower = std::move(opened).Value();
   // The server's rate is the rate of what is followed, unless --rate says otherwise.
   const double rate = options.bRateGiven ? options.dSampleRate : follower->SampleRate();
   if (target.source == follow::FollowSource::MidiClock && target.strPort.empty()) {
@@ -77,25 +78,18 @@ int RunFollowMode(const follow::FollowTarget& target, const TableShape& options)
   }
 
   OutputBuffer out(STDOUT_FILENO);  // a failed write throws WriteFailure, reported by main
-  std::string written;
-  std::string said;
+  follow::FollowPresenter presenter(target);
   bool ended = false;
   while (!ended) {
     ended = signals.Wait(follow::kReadPeriodMs) != 0;
     const follow::FollowReading reading = follower->Read();
-    if (!reading.strBpm.empty() && reading.strBpm != written) {
-      WriteTempoLine(out, options, rate, reading.strBpm);
-      written = reading.strBpm;
+    if (const std::optional<std::string> tempo = presenter.NewTempo(reading)) {
+      WriteTempoLine(out, options, rate, *tempo);
     }
-    // Said each time the words change: another state, or another refused
-    // tempo in the same state (0, then 1e9).
-    if (std::string words = follow::FollowWords(reading, target); words != said) {
-      Say(words);
-      said = std::move(words);
-    }
-    if (reading.condition == follow::FollowCondition::ServerGone) ended = true;
+    if (const std::optional<std::string> words = presenter.NewWords(reading)) Say(*words);
+    if (follow::FollowPresenter::Ends(reading)) ended = true;
   }
-  if (written.empty()) {
+  if (!presenter.AnyTempo()) {
     Say("no tempo was received");
     return kExitRefused;
   }

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/exit_status.h"
 #include "cli/follow_mode.h"
 #include "cli/key_terminal.h"
 #include "cli/line_reader.h"
@@ -28,8 +29,6 @@
 
 namespace notravo::table {
 namespace {
-
-constexpr int kExitRefused = 2;
 
 // The help: its head, each option's lines, its tail (cli/option_texts.h,
 // which the manual page is written from too).
@@ -94,13 +93,14 @@ struct RunMode {
     return 0;
   }
   int operator()(const TempoFromTaps&) const {
-    const TappedTempo tapped = ReadTappedTempo(STDIN_FILENO);
-    if (tapped.nEndingSignal != 0) EndBySignal(tapped.nEndingSignal);
-    if (!tapped.strError.empty()) return Refuse(tapped.strError);
-    if (const char* problem = TableProblem(tapped.dBpm, shape)) {
-      return Refuse("the tapped tempo " + FormatTwoDecimals(tapped.dBpm) + " " + problem);
+    const Refusable<TappedTempo> tapped = ReadTappedTempo(STDIN_FILENO);
+    if (tapped.Refused()) return Refuse(tapped.Why());
+    if (tapped.Value().nEndingSignal != 0) EndBySignal(tapped.Value().nEndingSignal);
+    const double bpm = tapped.Value().dBpm;
+    if (const char* problem = TableProblem(bpm, shape)) {
+      return Refuse("the tapped tempo " + FormatTwoDecimals(bpm) + " " + problem);
     }
-    const TempoSource tempo{.bStandardInput = false, .dBpm = tapped.dBpm, .text = {}};
+    const TempoSource tempo{.bStandardInput = false, .dBpm = bpm, .text = {}};
     return Tabulate({&tempo, 1}, shape);
   }
   int operator()(const FollowTempo& mode) const { return RunFollowMode(mode.target, shape); }
@@ -116,9 +116,9 @@ struct RunMode {
 };
 
 int Main(const std::vector<std::string_view>& args) {
-  const ParsedOptions parsed = ParseOptions(args);
-  if (!parsed.strError.empty()) return Refuse(parsed.strError);
-  return std::visit(RunMode{parsed.options.shape}, parsed.options.mode);
+  const Refusable<TableOptions> parsed = ParseOptions(args);
+  if (parsed.Refused()) return Refuse(parsed.Why());
+  return std::visit(RunMode{parsed.Value().shape}, parsed.Value().mode);
 }
 
 }  // namespace

@@ -66,9 +66,9 @@ const char* TableProblem(double bpm, const TableShape& shape) {
   return nullptr;
 }
 
-ParsedOptions ParseOptions(std::span<const std::string_view> args) {
-  ParsedOptions parsed;
-  TableShape& shape = parsed.options.shape;
+Refusable<TableOptions> ParseOptions(std::span<const std::string_view> args) {
+  TableOptions parsed;
+  TableShape& shape = parsed.shape;
   // What the arguments say, gathered first; the mode is settled from it once
   // every argument is read, so options may come in any order.
   std::vector<TempoSource> tempos;
@@ -81,14 +81,14 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
   bool bStandardInputSeen = false;
   bool bOptionsEnded = false;
 
-  auto fail = [&](std::string message) {
-    parsed.strError = std::move(message);
-    return parsed;
+  auto fail = [](std::string message) -> Refusable<TableOptions> {
+    return Refusal{std::move(message)};
   };
   // --follow is read as every program reads it.
-  const follow::FollowOption followOption = follow::ReadFollowOption(args);
-  if (!followOption.strProblem.empty()) return fail(followOption.strProblem);
-  follow = followOption.target;
+  const Refusable<std::optional<follow::FollowTarget>> followOption =
+      follow::ReadFollowOption(args);
+  if (followOption.Refused()) return fail(followOption.Why());
+  follow = followOption.Value();
   // With --tempo-of anywhere among the options, the other arguments name
   // recordings instead of giving tempos.
   for (const std::string_view arg : args) {
@@ -183,7 +183,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     }
   }
 
-  TableMode& mode = parsed.options.mode;
+  TableMode& mode = parsed.mode;
   if (bHelp) {
     mode = ShowHelp{};
     return parsed;

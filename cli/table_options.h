@@ -11,6 +11,7 @@
 
 #include "core/note_table.h"
 #include "core/quoted_argument.h"
+#include "core/refusal.h"
 #include "follow/follow_target.h"
 
 namespace notravo::table {
@@ -60,18 +61,13 @@ struct TableOptions {
   TableShape shape;
 };
 
-// Either options ready to run, or the one line that says what is wrong with
-// the command line (without the program's name).
-struct ParsedOptions {
-  TableOptions options;
-  std::string strError;
-};
-
 // Reads every argument after the program's name. Options and tempos may come
 // in any order; "--name value" and "--name=value" both work; "--" ends the
 // options. Every tempo argument is read here, so a bad one stops the run
 // before anything is written.
-ParsedOptions ParseOptions(std::span<const std::string_view> args);
+// Either options ready to run, or refused with the one line that says what
+// is wrong with the command line.
+Refusable<TableOptions> ParseOptions(std::span<const std::string_view> args);
 
 // Why the table at bpm (above 0) cannot be written with these options, or
 // null when it can: the core's rule for values that do not fit

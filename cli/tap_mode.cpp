@@ -18,27 +18,27 @@
 namespace notravo::table {
 namespace {
 
-TappedTempo NoTempo(std::string why) {
-  return {.dBpm = 0.0, .strError = std::move(why), .nEndingSignal = 0};
+Refusable<TappedTempo> NoTempo(std::string why) {
+  return Refusal{std::move(why)};
 }
-TappedTempo CancelledBy(int sig) {
-  return {.dBpm = 0.0, .strError = {}, .nEndingSignal = sig};
+Refusable<TappedTempo> CancelledBy(int sig) {
+  return TappedTempo{.dBpm = 0.0, .nEndingSignal = sig};
 }
 
 // The tempo the table is printed at: the estimate's two-decimal text read
 // back, as if it had been given as an argument.
-TappedTempo Finish(const TapTempo& tapper) {
+Refusable<TappedTempo> Finish(const TapTempo& tapper) {
   if (!tapper.Bpm()) return NoTempo("--tap needs two taps or more for a tempo");
   const std::string text = tapper.BpmText();
   const double bpm = ReadNumber(text);
   // Only a run slowed over minutes-long pauses comes this low.
   if (!(bpm > 0.0)) return NoTempo("the tapped tempo " + text + " is not above 0");
-  return {.dBpm = bpm, .strError = {}, .nEndingSignal = 0};
+  return TappedTempo{.dBpm = bpm, .nEndingSignal = 0};
 }
 
 // ---- Tap times from lines ----------------------------------------------------
 
-TappedTempo ReadTapLines(int fd) {
+Refusable<TappedTempo> ReadTapLines(int fd) {
   TapTempo tapper;
   LineReader reader(fd, [] {});
   const std::string problem =
@@ -126,7 +126,7 @@ class LiveLine {
   std::string m_text;
 };
 
-TappedTempo ReadTapKeys(int fd) {
+Refusable<TappedTempo> ReadTapKeys(int fd) {
   KeyTerminal terminal(fd);
   if (const char* problem = terminal.Problem()) return NoTempo(problem);
   LiveLine live;
@@ -198,7 +198,7 @@ TappedTempo ReadTapKeys(int fd) {
 
 }  // namespace
 
-TappedTempo ReadTappedTempo(int fd) {
+Refusable<TappedTempo> ReadTappedTempo(int fd) {
   return isatty(fd) == 1 ? ReadTapKeys(fd) : ReadTapLines(fd);
 }
 

@@ -3,14 +3,15 @@
 
 #include <string>
 
+#include "core/refusal.h"
+
 namespace notravo::table {
 
-// Either the tapped tempo, already read back from its two-decimal text so the
-// table is the one "notravo-table <that text>" prints, or the one line that
-// says why there is none (without the program's name).
+// The tapped tempo, already read back from its two-decimal text so the table
+// is the one "notravo-table <that text>" prints; or the signal that cancelled
+// the tapping (ReadTappedTempo refuses where there is no tempo).
 struct TappedTempo {
   double dBpm = 0.0;
-  std::string strError;   // empty when dBpm is usable
   int nEndingSignal = 0;  // cancelled: the caller ends the process by it (EndBySignal)
 };
 
@@ -28,6 +29,6 @@ struct TappedTempo {
 // number grammar; blank lines skipped) up to the end of input, so scripts
 // feed exact times. A line that is not a number, or a time not after the one
 // before, is refused by line number.
-TappedTempo ReadTappedTempo(int fd);
+Refusable<TappedTempo> ReadTappedTempo(int fd);
 
 }  // namespace notravo::table

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "audio/tempo_of_file.h"
+#include "cli/exit_status.h"
 #include "cli/key_terminal.h"
 #include "cli/number_argument.h"
 #include "cli/output_buffer.h"
@@ -32,7 +33,6 @@ namespace {
 using recording::RecordingTempo;
 using recording::TempoVerdict;
 
-constexpr int kExitRefused = 2;
 constexpr auto kProgressAfter = std::chrono::seconds(1);
 constexpr int kProgressEveryMs = 100;
 

@@ -14,34 +14,30 @@ std::optional<FollowTarget> ParseFollowTarget(std::string_view text) {
   return FollowTarget{.source = FollowSource::MidiClock, .strPort = std::string(rest.substr(1))};
 }
 
-FollowOption ReadFollowOption(std::span<const std::string_view> args) {
+Refusable<std::optional<FollowTarget>> ReadFollowOption(std::span<const std::string_view> args) {
   constexpr std::string_view kOption = "--follow";
-  FollowOption read;
+  std::optional<FollowTarget> target;
   bool bSeen = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg == "--") break;
     std::optional<std::string_view> value;
     if (arg == kOption) {
-      if (i + 1 >= args.size())
-        return {.target = std::nullopt, .strProblem = "--follow needs a value"};
+      if (i + 1 >= args.size()) return Refusal{"--follow needs a value"};
       value = args[++i];
     } else if (arg.starts_with("--follow=")) {
       value = arg.substr(kOption.size() + 1);
     } else {
       continue;
     }
-    if (bSeen)
-      return {.target = std::nullopt, .strProblem = "--follow given twice; give one source"};
+    if (bSeen) return Refusal{"--follow given twice; give one source"};
     bSeen = true;
-    read.target = ParseFollowTarget(*value);
-    if (!read.target) {
-      return {
-          .target = std::nullopt,
-          .strProblem = "--follow " + QuoteArgument(*value) + " is not jack or midi-clock[=PORT]"};
+    target = ParseFollowTarget(*value);
+    if (!target) {
+      return Refusal{"--follow " + QuoteArgument(*value) + " is not jack or midi-clock[=PORT]"};
     }
   }
-  return read;
+  return target;
 }
 
 }  // namespace notravo::follow

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/refusal.h"
+
 namespace notravo::follow {
 
 enum class FollowSource { Transport, MidiClock };
@@ -22,13 +24,8 @@ std::optional<FollowTarget> ParseFollowTarget(std::string_view text);
 
 // The one reading of --follow for every program: "--follow VALUE" or
 // "--follow=VALUE" among the arguments after the program's name, up to "--".
-// No --follow: neither a target nor a problem. A value of neither form, a
-// missing value or a second --follow: the one line that says so (without the
-// program's name), the value quoted as every refusal quotes.
-struct FollowOption {
-  std::optional<FollowTarget> target;
-  std::string strProblem;
-};
-FollowOption ReadFollowOption(std::span<const std::string_view> args);
+// No --follow: no target. A value of neither form, a missing value or a
+// second --follow: refused, the value quoted as every refusal quotes.
+Refusable<std::optional<FollowTarget>> ReadFollowOption(std::span<const std::string_view> args);
 
 }  // namespace notravo::follow

@@ -20,14 +20,15 @@ bool Resolve(void* library, const char* name, Function& function, std::string* e
 
 }  // namespace
 
-std::optional<JackApi> LoadJackApi(std::string* error) {
+Refusable<JackApi> LoadJackApi() {
   void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
-    *error = std::string("JACK is not installed (") + kLibrary +
-             " cannot be loaded); install libjack-jackd2-0 or PipeWire's JACK to follow";
-    return std::nullopt;
+    return Refusal{std::string("JACK is not installed (") + kLibrary +
+                   " cannot be loaded); install libjack-jackd2-0 or PipeWire's JACK to follow"};
   }
   JackApi api{};
+  std::string problem;
+  std::string* const error = &problem;
   const bool resolved =
       Resolve(library, "jack_client_open", api.client_open, error) &&
       Resolve(library, "jack_client_close", api.client_close, error) &&
@@ -51,7 +52,7 @@ std::optional<JackApi> LoadJackApi(std::string* error) {
       Resolve(library, "jack_port_get_buffer", api.port_get_buffer, error) &&
       Resolve(library, "jack_midi_get_event_count", api.midi_get_event_count, error) &&
       Resolve(library, "jack_midi_event_get", api.midi_event_get, error);
-  if (!resolved) return std::nullopt;  // the library stays loaded: cheap, and safe
+  if (!resolved) return Refusal{std::move(problem)};  // the library stays loaded: cheap, and safe
   return api;
 }
 

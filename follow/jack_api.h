@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "core/refusal.h"
+
 namespace notravo::follow {
 
 struct JackApi {
@@ -41,6 +43,6 @@ struct JackApi {
 // Loads libjack.so.0 once per process (it is never unloaded: its threads may
 // outlive any one client) and looks up every function above. Empty, with one
 // line saying why in *error, when the library or a function is missing.
-std::optional<JackApi> LoadJackApi(std::string* error);
+Refusable<JackApi> LoadJackApi();
 
 }  // namespace notravo::follow

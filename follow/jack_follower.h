@@ -1,7 +1,9 @@
 // Follows a tempo over JACK: the transport's (the timebase master's BPM, read
-// every period) or a MIDI clock's (0xF8 ticks, 0xFA Start, 0xFB Continue and
-// 0xFC Stop on a JACK MIDI input, stamped with their frame times and handed
-// to ClockTempo).
+// every period: transport_source.h) or a MIDI clock's (its messages on a JACK
+// MIDI input, stamped with their frame times and handed to the core's clock
+// estimator: clock_source.h). This class is what both share: the client, the
+// ring between JACK's thread and the reader's, the frame count, and the named
+// port's connection, made again when the port comes back.
 //
 // Threads: JACK's process callback only reads the transport or the MIDI
 // buffer and pushes events into a lock-free ring (no allocation, no lock, no
@@ -15,11 +17,14 @@
 #include <optional>
 #include <string>
 
-#include "core/clock_tempo.h"
+#include "core/refusal.h"
+#include "follow/clock_source.h"
+#include "follow/follow_event.h"
 #include "follow/follow_state.h"
 #include "follow/follow_target.h"
 #include "follow/jack_api.h"
 #include "follow/marked_ring.h"
+#include "follow/transport_source.h"
 
 namespace notravo::follow {
 
@@ -36,10 +41,10 @@ inline constexpr int kReadPeriodMs = 20;
 class JackFollower {
  public:
   // Opens a client named clientName on the JACK server that libjack picks
-  // (JACK_DEFAULT_SERVER), without starting one. Empty, with one line in
-  // *error, when JACK is missing, no server runs, or PORT cannot be connected.
-  static std::unique_ptr<JackFollower> Open(const FollowTarget& target, const char* clientName,
-                                            std::string* error);
+  // (JACK_DEFAULT_SERVER), without starting one. Refused when JACK is
+  // missing, no server runs, or PORT cannot be connected.
+  static Refusable<std::unique_ptr<JackFollower>> Open(const FollowTarget& target,
+                                                       const char* clientName);
   ~JackFollower();
   JackFollower(const JackFollower&) = delete;
   JackFollower& operator=(const JackFollower&) = delete;
@@ -54,28 +59,15 @@ class JackFollower {
   FollowReading Read();
 
  private:
-  struct Event {
-    enum class Kind : std::uint8_t { Transport, Tick, Start, Continue, Stop };
-    Kind kind = Kind::Tick;
-    bool bMaster = false;   // Transport: a timebase master gives a position with a tempo
-    bool bRolling = false;  // Transport: rolling (or looping) rather than stopped
-    std::int64_t frame = 0;
-    double bpm = 0.0;  // Transport: the master's BPM, whatever it wrote (NaN included)
-  };
-
   JackFollower(const JackApi& api, const FollowTarget& target);
   static int Process(jack_nframes_t frames, void* self);
   static void Shutdown(void* self);
   static void PortsChanged(jack_port_id_t port, int registered, void* self);
-  void ProcessTransport(std::int64_t cycleStart);
-  void ProcessMidi(jack_nframes_t frames, std::int64_t cycleStart);
-  void PushFromCallback(const Event& event);
+  void PushFromCallback(const FollowEvent& event);
   enum class PortProblem { None, NoSuchPort, NotMidiOutput, NotConnected };
   // Connects the named PORT to the input (None once connected), or says why not.
   PortProblem ConnectSource() const;
   void FollowNamedPort();
-  FollowReading ReadTransport();
-  FollowReading ReadClock();
 
   JackApi m_api;
   FollowTarget m_target;
@@ -83,9 +75,13 @@ class JackFollower {
   jack_port_t* m_pPort = nullptr;
   std::string m_strInputPort;
   double m_dSampleRate = 0.0;
+  // The source followed, one of the two: its process side runs in the
+  // callback, its reading side on the reading thread.
+  std::optional<TransportSource> m_transport;
+  std::optional<ClockSource> m_clock;
 
   // Shared between JACK's threads and the reading thread.
-  MarkedRing<Event, 4096> m_ring;
+  MarkedRing<FollowEvent, 4096> m_ring;
   std::atomic<bool> m_bGone{false};
   std::atomic<bool> m_bPortsChanged{false};  // a port registered or went away
   std::atomic<std::int64_t> m_now{0};        // the frame where the latest period ended
@@ -93,14 +89,8 @@ class JackFollower {
   // The process callback's own.
   std::optional<jack_nframes_t> m_lastCycle32;
   std::int64_t m_nCycleStart = 0;
-  std::optional<Event> m_pushedTransport;
-  int m_nCyclesWithoutMaster = 0;
 
   // The reading thread's own.
-  std::optional<ClockTempo> m_clock;
-  std::optional<Event> m_transport;
-  std::optional<double> m_shownBpm;
-  std::string m_strShown;
   bool m_bPortGone = false;      // the named PORT went away and is not connected again
   bool m_bRetryConnect = false;  // it is back, and its client not active yet
 };

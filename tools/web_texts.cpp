@@ -277,6 +277,7 @@ std::string TextsModule() {
   line("tempoSearch", CodeNames(notravo::web::kTempoSearchNames));
   line("clockOutcomes", CodeNames(notravo::web::kClockOutcomeNames));
   line("clockStates", CodeNames(notravo::web::kClockStateNames));
+  line("clockMessages", CodeNames(notravo::web::kClockMessageNames));
   line("resultFlags", "{ hasResults: " + std::to_string(notravo::web::kFlagHasResults) +
                           ", valuesFit: " + std::to_string(notravo::web::kFlagValuesFit) + " }");
   return js;

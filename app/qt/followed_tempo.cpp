@@ -23,14 +23,16 @@ Qt::Key KeyFor(char c) {
 
 }  // namespace
 
-FollowArgument ReadFollowArgument(int argc, char** argv) {
+Refusable<std::optional<follow::FollowTarget>> ReadFollowArgument(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
-  follow::FollowOption read = follow::ReadFollowOption(args);
-  return {.target = std::move(read.target), .strError = std::move(read.strProblem)};
+  return follow::ReadFollowOption(args);
 }
 
 FollowedTempoFeed::FollowedTempoFeed(std::unique_ptr<follow::JackFollower> follower, QLineEdit& box)
-    : m_follower(std::move(follower)), m_box(box), m_strCaption(box.window()->windowTitle()) {
+    : m_follower(std::move(follower)),
+      m_presenter(m_follower->Target()),
+      m_box(box),
+      m_strCaption(box.window()->windowTitle()) {
   m_box.installEventFilter(this);
   connect(&m_timer, &QTimer::timeout, this, &FollowedTempoFeed::Poll);
   m_timer.start(follow::kReadPeriodMs);
@@ -59,19 +61,17 @@ bool FollowedTempoFeed::UserIsEditing() const {
 }
 
 void FollowedTempoFeed::ShowState(const follow::FollowReading& reading) {
-  std::string words = follow::FollowWords(reading, m_follower->Target());
-  if (m_waiting) words += "; " + *m_waiting + " waits for the typing to end";
-  if (words == m_strSaid) return;
+  const std::optional<std::string> words =
+      m_presenter.NewWords(reading, m_waiting ? std::string_view(*m_waiting) : std::string_view());
+  if (!words) return;
   m_box.window()->setWindowTitle(m_strCaption + QStringLiteral(" - ") +
-                                 QString::fromStdString(words));
-  m_strSaid = std::move(words);
+                                 QString::fromStdString(*words));
 }
 
 void FollowedTempoFeed::Poll() {
   const follow::FollowReading reading = m_follower->Read();
-  if (!reading.strBpm.empty() && reading.strBpm != m_strFollowed) {
-    m_strFollowed = reading.strBpm;
-    m_waiting = reading.strBpm;
+  if (std::optional<std::string> tempo = m_presenter.NewTempo(reading)) {
+    m_waiting = std::move(tempo);
     m_strTextWhenItCame = m_box.text();
   }
   if (m_waiting && !UserIsEditing()) {
@@ -86,7 +86,7 @@ void FollowedTempoFeed::Poll() {
     m_waiting.reset();
   }
   ShowState(reading);  // with the tempo that waits, if one does
-  if (reading.condition == follow::FollowCondition::ServerGone) {
+  if (follow::FollowPresenter::Ends(reading)) {
     // The window stays as it is, with the last tempo; following ends.
     std::fputs("notravo: the JACK server went away; no longer following\n", stderr);
     m_timer.stop();

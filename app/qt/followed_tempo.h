@@ -20,6 +20,8 @@
 #include <optional>
 #include <string>
 
+#include "core/refusal.h"
+#include "follow/follow_presenter.h"
 #include "follow/jack_follower.h"
 
 class QLineEdit;
@@ -27,13 +29,8 @@ class QLineEdit;
 namespace notravo {
 
 // The --follow argument ("--follow jack", "--follow=midi-clock=PORT"), if
-// given: a target, or the one line that says what is wrong with it, read as
-// notravo-table reads it (follow::ReadFollowOption).
-struct FollowArgument {
-  std::optional<follow::FollowTarget> target;
-  std::string strError;
-};
-FollowArgument ReadFollowArgument(int argc, char** argv);
+// given, or refused, read as notravo-table reads it (follow::ReadFollowOption).
+Refusable<std::optional<follow::FollowTarget>> ReadFollowArgument(int argc, char** argv);
 
 class FollowedTempoFeed final : public QObject {
  public:
@@ -57,15 +54,14 @@ class FollowedTempoFeed final : public QObject {
   void ShowState(const follow::FollowReading& reading);
 
   std::unique_ptr<follow::JackFollower> m_follower;
+  follow::FollowPresenter m_presenter;
   QLineEdit& m_box;
   QString m_strCaption;  // the window's own title, before any state
   QTimer m_timer;
   QElapsedTimer m_sinceUserKey;          // invalid until the user's first key in the box
   bool m_bTyping = false;                // TypeInto's own keys, not the user's
-  std::string m_strFollowed;             // the latest tempo text the source gave
   std::optional<std::string> m_waiting;  // a followed tempo not yet written
   QString m_strTextWhenItCame;           // the box's text when m_waiting came
-  std::string m_strSaid;                 // the state's words in the title
 };
 
 }  // namespace notravo

@@ -159,17 +159,18 @@ int CTempoApp::InitInstance() {
   // JACK is reached before the window opens, so that a missing server is one
   // line and no window.
   std::unique_ptr<follow::JackFollower> follower;
-  if (!m_follow.strError.empty()) {
-    std::fprintf(stderr, "notravo: %s\n", m_follow.strError.c_str());
+  if (m_follow.Refused()) {
+    std::fprintf(stderr, "notravo: %s\n", m_follow.Why().c_str());
     return kFollowFailedStatus;
   }
-  if (m_follow.target) {
-    std::string error;
-    follower = follow::JackFollower::Open(*m_follow.target, "notravo", &error);
-    if (!follower) {
-      std::fprintf(stderr, "notravo: %s\n", error.c_str());
+  if (const std::optional<follow::FollowTarget>& target = m_follow.Value()) {
+    Refusable<std::unique_ptr<follow::JackFollower>> opened =
+        follow::JackFollower::Open(*target, "notravo");
+    if (opened.Refused()) {
+      std::fprintf(stderr, "notravo: %s\n", opened.Why().c_str());
       return kFollowFailedStatus;
     }
+    follower = std::move(opened).Value();
   }
   QtTempoDialog dialog([this](QWidget& window, unsigned nContext) { OnHelp(window, nContext); });
   std::unique_ptr<FollowedTempoFeed> feed;

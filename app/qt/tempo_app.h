@@ -18,7 +18,9 @@
 namespace notravo {
 
 inline constexpr int kWindowFailedStatus = 1;
-inline constexpr int kFollowFailedStatus = 1;  // --follow asked for and JACK not there
+// A --follow refused, or JACK not there: before any window, as when no
+// display can be reached (2 is the window's own ending).
+inline constexpr int kFollowFailedStatus = 1;
 inline constexpr const char* kDesktopFileName = "io.github.notravo.Notravo";
 
 // --help or --version: the answer for standard output, or none when the
@@ -67,7 +69,7 @@ class CTempoApp {
   QApplication m_app;
   DesktopHelpLauncher m_desktopLauncher;
   IHelpLauncher* m_pLauncher = &m_desktopLauncher;
-  FollowArgument m_follow;
+  Refusable<std::optional<follow::FollowTarget>> m_follow;
 };
 
 }  // namespace notravo

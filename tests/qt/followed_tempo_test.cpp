@@ -70,14 +70,13 @@ class FollowedTempoTest : public QObject {
       QTest::qFail("the window has no tempo box", __FILE__, __LINE__);
       return followed;
     }
-    std::string error;
-    auto follower = follow::JackFollower::Open(
-        {.source = follow::FollowSource::Transport, .strPort = {}}, "notravo", &error);
-    if (follower == nullptr) {
-      QTest::qFail(error.c_str(), __FILE__, __LINE__);
+    auto opened = follow::JackFollower::Open(
+        {.source = follow::FollowSource::Transport, .strPort = {}}, "notravo");
+    if (opened.Refused()) {
+      QTest::qFail(opened.Why().c_str(), __FILE__, __LINE__);
       return followed;
     }
-    followed.feed = std::make_unique<FollowedTempoFeed>(std::move(follower), *followed.box);
+    followed.feed = std::make_unique<FollowedTempoFeed>(std::move(opened).Value(), *followed.box);
     return followed;
   }
 

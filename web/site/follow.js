@@ -16,10 +16,6 @@
 // here runs per keystroke; while following, a quarter-second timer only asks
 // the estimator for its state.
 
-const kClock = 0xf8;
-const kStart = 0xfa;
-const kContinue = 0xfb;
-const kStop = 0xfc;
 const kStateCheckMs = 250;
 
 const quoted = (input) => `"${input.name || input.id || 'unnamed input'}"`;
@@ -100,22 +96,14 @@ export function bindFollow({ button, select, line, details, bar, barText, barSto
   };
 
   const onMessage = (event) => {
-    const status = event.data?.[0];
-    if (status === kClock) {
-      clock.tick(event.timeStamp);
+    const message = clock.message(event.data?.[0], event.timeStamp);
+    if (message === 'other') return;
+    if (message === 'tick') {
       const text = clock.bpmText();
       if (text !== null && text !== written) {
         written = text;
         write(text);
       }
-    } else if (status === kStart) {
-      clock.start();
-    } else if (status === kContinue) {
-      clock.continue();
-    } else if (status === kStop) {
-      clock.stop();
-    } else {
-      return;
     }
     describe();
   };

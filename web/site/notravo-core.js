@@ -26,11 +26,16 @@
 //                      bpmText: '120.00' or null while there is no estimate,
 //                      taps: how many taps the estimate rests on }
 //     timeMs from a monotonic clock (event.timeStamp, performance.now()).
-//   core.createClockTempo()           -> { tick(timeMs), start(), continue(), stop(),
+//   core.createClockTempo()           -> { message(status, timeMs), tick(timeMs),
+//                                          start(), continue(), stop(),
 //                                          state(nowMs), bpmText(), dispose() }
-//     the MIDI clock estimator (24 ticks a beat): tick(timeMs) -> 'accepted' |
+//     the MIDI clock estimator (24 ticks a beat): message(status, timeMs)
+//     hands it a MIDI message by its status byte, decoded by the core, and
+//     says which it was: 'tick' | 'start' | 'continue' | 'stop' | 'other'
+//     (not the tempo; nothing changes); tick(timeMs) -> 'accepted' |
 //     'started' | 'refused'; state(nowMs) -> 'waiting' | 'following' |
-//     'stopped' | 'silent' | 'outOfRange'; bpmText() -> the shown tempo,
+//     'stopped' | 'silent' | 'outOfRange' | 'twoClocks' | 'tooSlow';
+//     bpmText() -> the shown tempo,
 //     '128.00', or null before the first. Times in ms on one monotonic clock
 //     (MIDIMessageEvent.timeStamp, performance.now()); the module counts them
 //     in whole microseconds.
@@ -49,7 +54,7 @@
 //
 // The codes that cross the boundary (character codes, outcomes, flags) come
 // from texts.js, which the build writes from the C++ headers.
-import { clockOutcomes, clockStates, resultFlags, tapOutcomes, tempoSearch } from './texts.js';
+import { clockMessages, clockOutcomes, clockStates, resultFlags, tapOutcomes, tempoSearch } from './texts.js';
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -281,6 +286,10 @@ export async function loadNotravoCore(source) {
       return Object.freeze({
         tick(timeMs) {
           return clockOutcomes[wasm.notravo_clock_tick(clock.live(), Number(timeMs))];
+        },
+        message(status, timeMs) {
+          const byte = Number.isInteger(status) ? status : -1;
+          return clockMessages[wasm.notravo_clock_message(clock.live(), byte, Number(timeMs))];
         },
         start() {
           wasm.notravo_clock_start(clock.live());

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/clock_message.h"
 #include "core/clock_tempo.h"
 #include "core/tap_tempo.h"
 
@@ -42,6 +43,15 @@ inline constexpr std::array<std::pair<ClockOutcome, std::string_view>, 3> kClock
     {ClockOutcome::Accepted, "accepted"},
     {ClockOutcome::StartedRun, "started"},
     {ClockOutcome::Refused, "refused"},
+}};
+
+// The MIDI messages a clock sends, as notravo_clock_message decoded them.
+inline constexpr std::array<std::pair<ClockMessage, std::string_view>, 5> kClockMessageNames{{
+    {ClockMessage::Tick, "tick"},
+    {ClockMessage::Start, "start"},
+    {ClockMessage::Continue, "continue"},
+    {ClockMessage::Stop, "stop"},
+    {ClockMessage::Other, "other"},
 }};
 
 inline constexpr std::array<std::pair<ClockState, std::string_view>, 7> kClockStateNames{{

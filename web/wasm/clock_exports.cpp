@@ -16,6 +16,7 @@
 #include <string>
 
 #include "boundary.h"
+#include "core/clock_message.h"
 #include "core/clock_tempo.h"
 #include "text_block.h"
 
@@ -51,6 +52,21 @@ __attribute__((export_name("notravo_clock_tick"))) int notravo_clock_tick(
     notravo::ClockTempo* clock, double timeMs) {
   if (!IsTimeStamp(timeMs)) return static_cast<int>(notravo::ClockOutcome::Refused);
   return static_cast<int>(clock->Tick(FrameOf(timeMs)));
+}
+
+// A MIDI message from the input followed, by its status byte (its first),
+// decoded by the core and given to the clock: the message it was, the
+// enum's own value (boundary.h names them). A tick whose time stamp is no
+// time stamp is refused, as notravo_clock_tick refuses it.
+__attribute__((export_name("notravo_clock_message"))) int notravo_clock_message(
+    notravo::ClockTempo* clock, int status, double timeMs) {
+  const notravo::ClockMessage message =
+      status >= 0 && status <= 0xFF ? notravo::DecodeClockMessage(static_cast<std::uint8_t>(status))
+                                    : notravo::ClockMessage::Other;
+  if (message != notravo::ClockMessage::Tick || IsTimeStamp(timeMs)) {
+    notravo::ApplyClockMessage(*clock, message, IsTimeStamp(timeMs) ? FrameOf(timeMs) : 0);
+  }
+  return static_cast<int>(message);
 }
 
 __attribute__((export_name("notravo_clock_start"))) void notravo_clock_start(

@@ -395,6 +395,12 @@ const clockTexts = {
   'changes of tempo, start and continue': ['128.00', '128.50', '97.25', '174.00', '133.50', '299.98'],
 };
 
+// The status bytes of the clock's messages, and of messages that are none of
+// a clock's (active sensing, a note on, song position, a tick of the old
+// MIDI tick message, no byte at all).
+const statusOf = { start: 0xfa, stop: 0xfc, continue: 0xfb };
+const notClock = [0xfe, 0x90, 0xf2, 0xf9, undefined, 0x1f8];
+
 describe('the page\'s MIDI clock estimator reads ticks as the native one does', () => {
   let core;
   let clockOutcomes;
@@ -410,17 +416,35 @@ describe('the page\'s MIDI clock estimator reads ticks as the native one does', 
     names.forEach((name, n) => {
       const clock = core.createClockTempo();
       const shown = () => clock.bpmText() ?? '-';
-      const page = clockRuns[name].map((event) => {
+      // Every other event goes in as the MIDI message the page receives, by
+      // its status byte, with a message that is no clock's before it, which
+      // must change nothing; the tick's outcome is then not known, only what
+      // it shows.
+      let ticks = 0;
+      let others = 0;
+      const page = clockRuns[name].map((event, i) => {
+        const asMessage = i % 2 === 1;
+        const ms = event[0] === 't' || event[0] === 'q' ? Number(event.slice(1)) / 1000 : 0;
+        if (asMessage && event[0] !== 'q') {
+          assert.equal(clock.message(notClock[others++ % notClock.length], ms), 'other');
+        }
         if (event === 'start' || event === 'stop' || event === 'continue') {
-          clock[event]();
+          if (asMessage) assert.equal(clock.message(statusOf[event], ms), event);
+          else clock[event]();
           return shown();
         }
-        const ms = Number(event.slice(1)) / 1000;
         if (event[0] === 'q') return String(clockStates.indexOf(clock.state(ms)));
+        if (asMessage) {
+          assert.equal(clock.message(0xf8, ms), 'tick');
+          ticks += 1;
+          return `?:${shown()}`;
+        }
         return `${clockOutcomes.indexOf(clock.tick(ms))}:${shown()}`;
       });
       clock.dispose();
-      const expected = native[n].split(' ');
+      assert.ok(ticks > 0, name);
+      const expected = native[n].split(' ').map((answer, i) => (page[i]?.startsWith('?:')
+        ? `?:${answer.slice(answer.indexOf(':') + 1)}` : answer));
       assert.equal(page.length, expected.length, name);
       const differs = page.findIndex((answer, i) => answer !== expected[i]);
       assert.equal(differs, -1, `${name}: event ${differs} (${clockRuns[name][differs]}) gives ` +
