@@ -9,7 +9,6 @@
 namespace notravo {
 namespace {
 
-constexpr double kSecondsPerMinute = 60.0;
 constexpr double kHundredths = 100.0;
 // The fit's standard errors a tempo must lie outside the range by, at least
 // kSettledErrorBpm, before a clock with jitter is refused: a steady clock at

@@ -112,6 +112,7 @@
 #include <string>
 
 #include "core/clock_segment.h"
+#include "core/clock_ticks.h"
 #include "core/line_fit.h"
 #include "core/merged_clocks.h"
 #include "core/storm_limiter.h"
@@ -139,7 +140,7 @@ bool IsFollowableBpm(double bpm);
 
 class ClockTempo {
  public:
-  static constexpr std::size_t kTicksPerBeat = 24;
+  static constexpr std::size_t kTicksPerBeat = kClockTicksPerBeat;
   static constexpr std::size_t kWindow = 8 * kTicksPerBeat;
   static constexpr std::size_t kMinTicks = kTicksPerBeat / 2;
   static constexpr std::size_t kChangeTicks = kTicksPerBeat / 2;

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "core/clock_ticks.h"
+
 namespace notravo {
 namespace {
 
-constexpr double kSecondsPerMinute = 60.0;
-constexpr double kTicksPerBeat = 24.0;
+constexpr auto kTicksPerBeat = static_cast<double>(kClockTicksPerBeat);
 // A storm's ticks come closer than this share of a tick at the fastest tempo.
 constexpr double kStormShare = 0.9;
 

@@ -2,11 +2,12 @@
 
 #include <limits>
 
+#include "core/clock_ticks.h"
+
 namespace notravo {
 namespace {
 
-constexpr double kSecondsPerMinute = 60.0;
-constexpr double kTicksPerBeat = 24.0;
+constexpr auto kTicksPerBeat = static_cast<double>(kClockTicksPerBeat);
 constexpr double kHundredths = 100.0;
 
 }  // namespace
