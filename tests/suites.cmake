@@ -6,6 +6,7 @@ set(NOTRAVO_CORE_TEST_SOURCES
   ${PROJECT_SOURCE_DIR}/tests/core/beat_times_test.cpp
   ${PROJECT_SOURCE_DIR}/tests/core/clock_segment_test.cpp
   ${PROJECT_SOURCE_DIR}/tests/core/merged_clocks_test.cpp
+  ${PROJECT_SOURCE_DIR}/tests/core/clock_parts_test.cpp
   ${PROJECT_SOURCE_DIR}/tests/core/clock_tempo_test.cpp
   ${PROJECT_SOURCE_DIR}/tests/core/note_conversion_test.cpp
   ${PROJECT_SOURCE_DIR}/tests/core/tap_tempo_test.cpp)
