@@ -98,22 +98,29 @@ std::optional<std::string> ClockTempo::GridText(double lowBpm, double highBpm,
 // ticks, rounded, unless a short one follows it (then its tick came late).
 // Numbered afresh with each tick.
 void ClockTempo::NumberFirstTicks() {
+  NumberByMedianInterval(KeptFrames(), {m_aNumbers.data(), m_nCount});
+}
+
+// Ticks that came one after another (at most kMinTicks of them), numbered
+// from the first one's number by their median interval.
+void ClockTempo::NumberByMedianInterval(std::span<const std::int64_t> frames,
+                                        std::span<std::int64_t> numbers) {
   std::array<std::int64_t, kMinTicks> intervals{};
-  const std::size_t n = m_nCount - 1;
-  for (std::size_t i = 1; i < m_nCount; ++i) intervals[i - 1] = m_aFrames[i] - m_aFrames[i - 1];
+  const std::size_t n = frames.size() - 1;
+  for (std::size_t i = 1; i < frames.size(); ++i) intervals[i - 1] = frames[i] - frames[i - 1];
   std::array<std::int64_t, kMinTicks> sorted = intervals;
   std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(n / 2),
                    sorted.begin() + static_cast<std::ptrdiff_t>(n));
   const std::int64_t median = sorted[n / 2];
   if (median <= 0) return;
-  for (std::size_t i = 1; i < m_nCount; ++i) {
+  for (std::size_t i = 1; i < frames.size(); ++i) {
     const double ratio = static_cast<double>(intervals[i - 1]) / static_cast<double>(median);
     // A long interval followed by a short one is a late tick, not lost ones.
     const bool lateBunchFollows = i < n && 2 * intervals[i] < median;
     const double ticks = ratio >= 1.75 && !lateBunchFollows
                              ? std::min(std::round(ratio), static_cast<double>(kMaxLostTicks + 1))
                              : 1.0;
-    m_aNumbers[i] = m_aNumbers[i - 1] + static_cast<std::int64_t>(ticks);
+    numbers[i] = numbers[i - 1] + static_cast<std::int64_t>(ticks);
   }
 }
 
@@ -181,23 +188,50 @@ void ClockTempo::Wait(std::int64_t frame, std::int64_t number, Side side) {
   m_off.numbers[m_off.count] = number;
   if (++m_off.count < kChangeTicks) return;
 
+  // Ticks that came one after another, numbered so: their own line, whose
+  // tempo says a storm. As a new tempo they are numbered by their median
+  // interval, so that a tick lost among them keeps its place and the ticks
+  // of a clock that loses some lie on its own line, not on a slower one.
+  std::array<std::int64_t, kChangeTicks> numbers{};
+  for (std::size_t i = 0; i < kChangeTicks; ++i) numbers[i] = static_cast<std::int64_t>(i);
+  const auto fitAsNumbered = [&](std::array<LinePoint, kChangeTicks>& points) {
+    for (std::size_t i = 0; i < kChangeTicks; ++i) {
+      points[i] = {
+          .x = static_cast<double>(numbers[i]),
+          .seconds = static_cast<double>(m_off.frames[i] - m_off.frames[0]) / m_dSampleRate};
+    }
+    return FitPoints(points);
+  };
   std::array<LinePoint, kChangeTicks> points{};
-  for (std::size_t i = 0; i < kChangeTicks; ++i) {
-    // Ticks that came one after another, numbered so.
-    points[i] = {.x = static_cast<double>(i),
-                 .seconds = static_cast<double>(m_off.frames[i] - m_off.frames[0]) / m_dSampleRate};
-  }
-  const Line own = FitPoints(points);
+  const Line inRow = fitAsNumbered(points);
+  const double inRowBpm = inRow.dSlope > 0.0 ? BpmOfSlopeSeconds(inRow.dSlope)
+                                             : std::numeric_limits<double>::infinity();
+  Line own = inRow;
+  NumberByMedianInterval(m_off.frames, numbers);
+  if (numbers.back() != static_cast<std::int64_t>(kChangeTicks - 1)) own = fitAsNumbered(points);
   const double ownBpm =
       own.dSlope > 0.0 ? BpmOfSlopeSeconds(own.dSlope) : std::numeric_limits<double>::infinity();
   m_off.count = 0;
+  // Ticks lost among them, and their own tempo the run's within the errors
+  // of both: the run's own ticks after a second gap in a row (late ones, or
+  // ones after lost ticks), no change of tempo. They are let go, and the run
+  // keeps its ticks and its grid.
+  const bool lostAmong = numbers.back() != static_cast<std::int64_t>(kChangeTicks - 1);
+  if (lostAmong && std::isfinite(ownBpm) && m_estimateBpm) {
+    const double ownError =
+        ownBpm * RmsScatter(points, own) / std::sqrt(own.dSquaresX) / own.dSlope;
+    if (std::abs(ownBpm - *m_estimateBpm) <=
+        kFixedErrors * (ownError + m_dStandardErrorBpm) + kSettledErrorBpm) {
+      return;
+    }
+  }
   if (RmsScatter(points, own) <= m_dThresholdSeconds && ownBpm >= kMinBpm && ownBpm <= kMaxBpm) {
     // A new tempo lies on a line of its own as tightly as the old one did:
     // the run goes on from these ticks alone (the interval that leads into
     // them may be part old tempo, part new, or a gap after a storm).
     for (std::size_t i = 0; i < kChangeTicks; ++i) {
       m_aFrames[i] = m_off.frames[i];
-      m_aNumbers[i] = static_cast<std::int64_t>(i);
+      m_aNumbers[i] = numbers[i];
     }
     m_nCount = kChangeTicks;
     m_latestPlace = Place::Next;
@@ -206,7 +240,7 @@ void ClockTempo::Wait(std::int64_t frame, std::int64_t number, Side side) {
     m_segment.reset();
     RebuildGrid();
     Refit();
-  } else if (ownBpm > kMaxBpm) {
+  } else if (inRowBpm > kMaxBpm) {
     EnterStorm();  // a storm, or a bunch at one frame: refused in words
   }
 }

@@ -264,6 +264,8 @@ class ClockTempo {
   void RebuildGrid();
   std::optional<std::string> GridText(double lowBpm, double highBpm, double& value) const;
   void NumberFirstTicks();
+  static void NumberByMedianInterval(std::span<const std::int64_t> frames,
+                                     std::span<std::int64_t> numbers);
   void EnterStorm();
   void Refit();
   void RestartSegment();

@@ -12,9 +12,9 @@
 // jitter's size and seed, not its values.)
 //
 // It still finds figures a hundredth or more off where these come together:
-// lost ticks with jitter (68.76 BPM, jitter a tenth of a tick, 7 % lost:
-// about 1 run in 4), lost ticks with late periods, late periods with jitter
-// of a fifth of a tick at 250 BPM. Each alone holds.
+// lost ticks with jitter of a tenth of a tick or more (68.76 BPM, 7 % lost:
+// about 1 run in 40), lost ticks with late periods (1 to 3 runs in 100),
+// late periods with jitter of a fifth of a tick at 250 BPM. Each alone holds.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

@@ -146,6 +146,36 @@ TEST(ClockTempo, JitterNeverShowsAFigureTheClockIsNotAt) {
   }
 }
 
+// A clock with jitter whose ticks are lost now and then (a queue that
+// overflows): twelve ticks off the fit with a lost one among them, numbered
+// one after another, lay on a line of another tempo, and a 120 clock showed
+// 109.35. Numbered by their intervals, they keep the clock's. (A slower
+// clock with as much jitter, 68.76 with a tenth of a tick, still shows
+// another figure in a run in forty or so.)
+TEST(ClockTempo, JitteredTicksLostOnTheWayShowNoOtherFigure) {
+  struct Case {
+    double rate, bpm, jitterTicks, lostShare;
+  };
+  for (const Case& c : {Case{96000, 120, 0.1, 0.07}, Case{48000, 97.25, 0.05, 0.05}}) {
+    std::mt19937 engine(20270104u);
+    int wrong = 0;
+    for (int run = 0; run < 40; ++run) {
+      ClockTempo clock(c.rate);
+      ClockSource source(c.rate, c.bpm);
+      const double jitterFrames = c.jitterTicks * c.rate * 60.0 / (24.0 * c.bpm);
+      bool shownWrong = false;
+      for (int i = 0; i < 40 * kBeat; ++i) {
+        const std::int64_t frame = source.Next(jitterFrames * UniformSigned(engine));
+        if (i > 0 && (UniformSigned(engine) + 1.0) / 2.0 < c.lostShare) continue;
+        clock.Tick(frame);
+        shownWrong |= !clock.BpmText().empty() && clock.BpmText() != FormatTwoDecimals(c.bpm);
+      }
+      wrong += shownWrong;
+    }
+    EXPECT_EQ(wrong, 0) << c.bpm << " BPM at " << c.rate << " Hz: runs that showed another figure";
+  }
+}
+
 // Jitter of a quarter to a third of a tick puts one tick early and the next
 // late, an interval of nearly two ticks: that is no lost tick, and numbering
 // it as one broke the line by a tick (140.11 with 5 ms showed 140.20 in
