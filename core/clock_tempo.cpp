@@ -115,8 +115,11 @@ void ClockTempo::NumberByMedianInterval(std::span<const std::int64_t> frames,
   if (median <= 0) return;
   for (std::size_t i = 1; i < frames.size(); ++i) {
     const double ratio = static_cast<double>(intervals[i - 1]) / static_cast<double>(median);
-    // A long interval followed by a short one is a late tick, not lost ones.
-    const bool lateBunchFollows = i < n && 2 * intervals[i] < median;
+    // A long interval followed by a short one is a late tick, not lost ones;
+    // and one whose next brings the two to under two and a half ticks is an
+    // early tick and a late one (jitter of a third of a tick spans 1.7).
+    const bool lateBunchFollows =
+        i < n && (2 * intervals[i] < median || 2 * (intervals[i - 1] + intervals[i]) < 5 * median);
     const double ticks = ratio >= 1.75 && !lateBunchFollows
                              ? std::min(std::round(ratio), static_cast<double>(kMaxLostTicks + 1))
                              : 1.0;
