@@ -14,6 +14,10 @@ namespace {
 // Below this comb score the envelope does not repeat at any beat: noise,
 // speech, scattered hits.
 constexpr double kLeastComb = 0.12;
+// Below this autocorrelation at one frame, the envelope's rises are each
+// frame's own (music: from 0 for legato strings to 0.7; noise and beating
+// partials: -0.07 and below).
+constexpr double kLeastFollowOn = -0.035;
 // Beats that scatter more than this share of the period about their line
 // were not kept by a pulse.
 constexpr double kMostScatter = 0.06;
@@ -153,6 +157,13 @@ RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const floa
   RecordingTempo answer;
   answer.dSeconds = seconds;
   const WindowedAcf full = Autocorrelate(onsets, fps);
+  // An envelope whose every rise falls back at the next frame (noise, the
+  // beating of a held chord's partials) holds no onsets, however regularly
+  // it beats: an onset's rise lasts beyond a frame, so the envelope of music
+  // follows on from one frame to the next.
+  if (full.nSounding > 0 && full.global.size() > 1 && full.global[1] < kLeastFollowOn) {
+    return answer;
+  }
   const WindowedAcf lowAcf = Autocorrelate(lowOnsets, fps, &full);
   const std::vector<LevelCandidate> levels = RankLevels(full, lowAcf, onsets, bodyOnsets);
   if (levels.empty()) return answer;

@@ -458,6 +458,12 @@ def render_pulseless(name, out_dir):
         # down, their beating repeats each second, but nothing in it begins.
         run(["sox", "-n", "-r", "44100", dst, "synth", "20", "sine", "196", "sine", "247", "sine",
              "294", "fade", "q", "6", "20", "6", "vol", "0.3"])
+    elif name == "saw-pad":
+        # Three sawtooths held and swelling, two of whose fundamentals share
+        # 2.2 Hz: the mix repeats at 132 BPM, but nothing in it begins.
+        run(["sox", "-n", "-r", "44100", dst, "synth", "20", "sawtooth", "110", "sawtooth", "138.6",
+             "sawtooth", "164.8", "remix", "-", "lowpass", "1500", "fade", "q", "6", "20", "6",
+             "vol", "0.3"])
     elif name == "random-hits":
         rng = random.Random(20270103)
         notes, t = [], 0.5
@@ -470,8 +476,8 @@ def render_pulseless(name, out_dir):
     return dst
 
 
-PULSELESS = ["silence", "white-noise", "sine-440", "tremolo-chord", "chord-swell", "speech", "one-hit",
-             "random-hits"]
+PULSELESS = ["silence", "white-noise", "sine-440", "tremolo-chord", "chord-swell", "saw-pad", "speech",
+             "one-hit", "random-hits"]
 
 
 def main():
