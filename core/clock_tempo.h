@@ -24,12 +24,13 @@
 //   robust least-squares slope of time against tick number over the last
 //   kWindow ticks kept (eight beats), and the tempo is 60 / (24 * slope).
 // - Lost ticks keep their places. Over a run's first kMinTicks ticks, each
-//   interval counts as a whole number of the median one. After that, a gap
-//   of k tick lengths (k from 2 to kMaxLostTicks + 1; to kMaxStormTicks
-//   after a storm)
-//   after a tick that came in its place numbers the tick k on, if that puts
-//   it on the fit. A second such gap in a row is taken at face value, so a
-//   clock that really halves its tempo is followed as a change.
+//   interval counts as a whole number of the median one (but a long one
+//   whose next brings the two under two and a half is an early tick and a
+//   late one). After that, a gap of k tick lengths (k from 2 to
+//   kMaxLostTicks + 1; to kMaxStormTicks after a storm) after a tick that
+//   came in its place numbers the tick k on, if that puts it on the fit and
+//   the next place does not. A second such gap in a row is taken at face
+//   value, so a clock that really halves its tempo is followed as a change.
 // - A tick more than the silence after the one before StartedRun, as does
 //   the first tick after Start, Continue or Lost: the earlier ticks are
 //   forgotten, the shown tempo stays until the new run can say.
@@ -38,9 +39,13 @@
 //   scatters of the clock (and than kMinDeviationSeconds), or, while every
 //   kept tick of the run lies on one whole-frame grid (below), off that grid.
 //   Off ticks wait beside the fit, never in it, and the shown tempo stays:
-//   - kChangeTicks off ticks in a row on one side that lie on a line of
-//     their own as tightly, at a tempo, are a change of tempo: the ticks
-//     before them are dropped and the run goes on from them alone.
+//   - kChangeTicks off ticks in a row on one side, numbered by their median
+//     interval (a tick lost among them keeps its place), that lie on a line
+//     of their own as tightly, at a tempo, are a change of tempo: the ticks
+//     before them are dropped and the run goes on from them alone. Where
+//     ticks were lost among them and their tempo is the run's within both
+//     errors (and kSettledErrorBpm), they are the run's own ticks after a
+//     second gap in a row: let go, and the run keeps its ticks and grid.
 //   - Off ticks followed by one back on the fit, or that lie on no line, are
 //     dropped whole as late or early deliveries (a busy machine).
 //   - Off ticks whose own line is faster than kMaxBpm, or more ticks than a
