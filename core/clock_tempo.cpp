@@ -370,7 +370,42 @@ ClockOutcome ClockTempo::Tick(std::int64_t frame) {
   return ClockOutcome::Accepted;
 }
 
+// The run's first ticks were numbered by their intervals alone, and the
+// next ones each from the one before, where jitter of a third of a tick reads
+// as a lost tick; once later ticks fix a line, the first `first` are
+// numbered by that line instead. Off the grid only: on it, the grid holds
+// every pair to its frame, numbers included.
+void ClockTempo::RenumberFirstTicks(std::size_t first) {
+  std::array<LinePoint, kWindow> points{};
+  const std::int64_t base = m_aNumbers[first];
+  const std::size_t later = m_nCount - first;
+  for (std::size_t i = 0; i < later; ++i) {
+    points[i] = {.x = static_cast<double>(m_aNumbers[first + i] - base),
+                 .seconds = SecondsOf(m_aFrames[first + i])};
+  }
+  const Line line = FitPoints({points.data(), later});
+  if (!(line.dSlope > 0.0)) return;
+  std::array<std::int64_t, kWindow> numbers{};
+  for (std::size_t i = 0; i < first; ++i) {
+    const double x = (SecondsOf(m_aFrames[i]) - line.At(0.0)) / line.dSlope;
+    numbers[i] = base + std::llround(x);
+    // Each in its own place, before the ticks that fixed the line.
+    if (numbers[i] >= base || (i > 0 && numbers[i] <= numbers[i - 1])) return;
+  }
+  if (std::equal(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(first),
+                 m_aNumbers.begin())) {
+    return;
+  }
+  std::copy(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(first),
+            m_aNumbers.begin());
+  m_segment.reset();  // begun again from the ticks as now numbered
+}
+
 void ClockTempo::Refit() {
+  if (m_run == Run::Fitted && m_basis != Basis::Grid) {
+    if (m_nCount == kFixTicks) RenumberFirstTicks(kMinTicks);
+    if (m_nCount == 2 * kFixTicks) RenumberFirstTicks(kFixTicks);
+  }
   std::array<LinePoint, kWindow> points{};
   for (std::size_t i = 0; i < m_nCount; ++i) {
     points[i] = {.x = static_cast<double>(m_aNumbers[i] - m_aNumbers[0]),

@@ -26,7 +26,9 @@
 // - Lost ticks keep their places. Over a run's first kMinTicks ticks, each
 //   interval counts as a whole number of the median one (but a long one
 //   whose next brings the two under two and a half is an early tick and a
-//   late one). After that, a gap of k tick lengths (k from 2 to
+//   late one); once 48 and then 96 ticks are kept off the grid, the first
+//   12 and then 48 are numbered again by the line of the ticks after them.
+//   After that, a gap of k tick lengths (k from 2 to
 //   kMaxLostTicks + 1; to kMaxStormTicks after a storm) after a tick that
 //   came in its place numbers the tick k on, if that puts it on the fit and
 //   the next place does not. A second such gap in a row is taken at face
@@ -269,6 +271,7 @@ class ClockTempo {
   void RebuildGrid();
   std::optional<std::string> GridText(double lowBpm, double highBpm, double& value) const;
   void NumberFirstTicks();
+  void RenumberFirstTicks(std::size_t first);
   static void NumberByMedianInterval(std::span<const std::int64_t> frames,
                                      std::span<std::int64_t> numbers);
   void EnterStorm();

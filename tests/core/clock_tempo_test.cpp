@@ -179,13 +179,15 @@ TEST(ClockTempo, JitteredTicksLostOnTheWayShowNoOtherFigure) {
 // Jitter of a quarter to a third of a tick puts one tick early and the next
 // late, an interval of nearly two ticks: that is no lost tick, and numbering
 // it as one broke the line by a tick (140.11 with 5 ms showed 140.20 in
-// nearly every run). Such a clock may show nothing for long; never another
-// figure.
+// nearly every run). Among a run's first ticks, numbered by their intervals
+// alone, it put the first dozen a tick off the rest (174 with 5 ms, a third
+// of a tick, showed 173.96 in 1 run of 30). Such a clock may show nothing for
+// long; never another figure.
 TEST(ClockTempo, JitterOfAThirdOfATickIsNoLostTick) {
   struct Case {
     double bpm, jitterMs;
   };
-  for (const Case& c : {Case{140.11, 5.0}, Case{240.0, 3.0}, Case{97.25, 5.0}}) {
+  for (const Case& c : {Case{140.11, 5.0}, Case{240.0, 3.0}, Case{97.25, 5.0}, Case{174.0, 5.0}}) {
     std::mt19937 engine(20270103u);
     int wrong = 0;
     for (int run = 0; run < 40; ++run) {
