@@ -11,10 +11,10 @@
 // of another tempo, which they then truly keep; so the input picks the
 // jitter's size and seed, not its values.)
 //
-// It still finds figures a hundredth or more off where these come together:
-// lost ticks with jitter of a tenth of a tick or more (68.76 BPM, 7 % lost:
-// about 1 run in 40), lost ticks with late periods (1 to 3 runs in 100),
-// late periods with jitter of a fifth of a tick at 250 BPM. Each alone holds.
+// It still finds figures a hundredth or more off where lost ticks, late
+// periods and jitter come together (78.12 BPM, 4.5 ms, 19 % late, 8 % lost
+// showed 75.01; seeded tables of the three give about 1 run in 1,800). Each
+// alone holds, and so do jitter and late periods without lost ticks.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
