@@ -13,8 +13,10 @@
 //
 // It still finds figures a hundredth or more off where lost ticks, late
 // periods and jitter come together (78.12 BPM, 4.5 ms, 19 % late, 8 % lost
-// showed 75.01; seeded tables of the three give about 1 run in 1,800). Each
-// alone holds, and so do jitter and late periods without lost ticks.
+// showed 75.01; seeded tables of the three give about 1 run in 1,800), and
+// a second clock two and a half times as fast under jitter, which is not
+// recognised as one (36.17 with 87.66 and 4.7 ms showed 123.83, their sum).
+// Jitter, late periods and lost ticks each alone hold.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
