@@ -1,5 +1,6 @@
 #include "core/merged_clocks.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace notravo {
@@ -54,10 +55,18 @@ MergedClocks::Judgement MergedClocks::Judge() const {
     squares += e[i] * e[i];
   }
   if (!(slope > 0.0) || !(squares > 0.0)) return judged;
-  double lagged = 0.0;
-  for (std::size_t i = 0; i + 1 < kWindow; ++i) lagged += e[i] * e[i + 1];
+  // Their distances swing from one side to the other within a few ticks:
+  // the autocorrelation at one of the shortest lags well below zero (at one
+  // tick where the clocks are near one tempo, at two or three where one is
+  // two or three times the other).
+  double least = 0.0;
+  for (std::size_t lag = 1; lag <= kLongestLag; ++lag) {
+    double lagged = 0.0;
+    for (std::size_t i = 0; i + lag < kWindow; ++i) lagged += e[i] * e[i + lag];
+    least = std::min(least, lagged / squares);
+  }
   const double scatter = std::sqrt(squares / static_cast<double>(kWindow)) / slope;
-  judged.bAlternates = lagged / squares < kAlternation && scatter >= kScatter;
+  judged.bAlternates = least < kAlternation && scatter >= kScatter;
   return judged;
 }
 

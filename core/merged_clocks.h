@@ -4,10 +4,13 @@
 // and the next late. One clock does not: jitter strays each tick on its own,
 // a late period moves a run of ticks one way, a change of tempo bends the
 // line. So the ticks' distances from the line through the latest kWindow of
-// them are read, one after the next, every half window: their lag-one
-// autocorrelation well below zero (under kAlternation) while they stray far
-// (kScatter of the tick length or more), in kJudgements windows in a row,
-// are two clocks. (One clock's, with USB jitter or late periods, stays
+// them are read, one after the next, every half window: their
+// autocorrelation at one, two or three ticks (up to kLongestLag) well below
+// zero (under kAlternation: they swing from one side of the line to the
+// other at each tick where the clocks are near one tempo, every two or three
+// where one is two or three times the other) while they stray far (kScatter
+// of the tick length or more), in kJudgements windows in a row, are two
+// clocks. (One clock's, with USB jitter or late periods, stays
 // above -0.1; with jitter of half its tick length, as only a clock far above
 // 500 BPM has, it dips below now and then, so a stream faster than a tick
 // every kShortestTickSeconds is never judged.)
@@ -32,6 +35,7 @@ class MergedClocks {
  public:
   static constexpr std::size_t kWindow = 48;  // two beats of one clock's ticks
   static constexpr double kAlternation = -0.35;
+  static constexpr std::size_t kLongestLag = 3;
   static constexpr double kScatter = 0.15;
   static constexpr std::size_t kJudgements = 4;
   static constexpr double kShortestTickSeconds = 0.005;

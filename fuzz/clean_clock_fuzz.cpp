@@ -14,9 +14,10 @@
 // It still finds figures a hundredth or more off where lost ticks, late
 // periods and jitter come together (78.12 BPM, 4.5 ms, 19 % late, 8 % lost
 // showed 75.01; seeded tables of the three give about 1 run in 1,800), and
-// a second clock two and a half times as fast under jitter, which is not
-// recognised as one (36.17 with 87.66 and 4.7 ms showed 123.83, their sum).
-// Jitter, late periods and lost ticks each alone hold.
+// where a clock is joined by one more than three times as fast, whose ticks
+// then lie on a line of their own at the sum of the two, shown before the
+// two are told apart (34.85 with 289.46 showed 324.17). Jitter, late periods
+// and lost ticks each alone hold.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

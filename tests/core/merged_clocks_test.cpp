@@ -47,19 +47,25 @@ int FirstMerged(const std::vector<std::int64_t>& ticks) {
   return -1;
 }
 
-TEST(MergedClocks, TwoClocksAreFoundWithinTwoSeconds) {
+TEST(MergedClocks, TwoClocksAreFoundWithinTwoSecondsOr120Ticks) {
   struct Case {
     double first, second, offset;
   };
   // Far apart, a tempo and its half, and a hair apart (which drift in and out
-  // of step, and look like one clock twice as fast while half a tick apart).
-  for (const Case& c : {Case{120, 90, 1234}, Case{128, 140, 0}, Case{100, 200, 517},
-                        Case{97.25, 98, 300}, Case{120, 120.5, 100}, Case{140, 70, 3}}) {
+  // of step, and look like one clock twice as fast while half a tick apart);
+  // and two and a half times apart, whose ticks swing about their line every
+  // two or three ticks rather than at each (they showed the sum of the two).
+  for (const Case& c :
+       {Case{120, 90, 1234}, Case{128, 140, 0}, Case{100, 200, 517}, Case{97.25, 98, 300},
+        Case{120, 120.5, 100}, Case{140, 70, 3}, Case{36.17, 87.66, 50}, Case{40, 100, 7}}) {
     SCOPED_TRACE(testing::Message() << c.first << " and " << c.second);
     const std::vector<std::int64_t> ticks = Merged({{c.first, 0.0}, {c.second, c.offset}}, 20.0);
     const int found = FirstMerged(ticks);
     ASSERT_GE(found, 0);
-    EXPECT_LT(static_cast<double>(ticks[static_cast<std::size_t>(found)]), 2.0 * kRate);
+    // Four judgements of a window of 48 take 120 ticks: two clocks whose
+    // ticks come slower than 60 a second take longer than two seconds.
+    const double seconds = static_cast<double>(ticks[static_cast<std::size_t>(found)]) / kRate;
+    EXPECT_TRUE(seconds < 2.0 || found <= 120) << seconds << " s, " << found << " ticks";
     // And they stay two while both keep sending, in and out of step.
     MergedClocks merged(kRate);
     int lapses = 0;
