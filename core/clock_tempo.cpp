@@ -209,9 +209,9 @@ void ClockTempo::Wait(std::int64_t frame, std::int64_t number, Side side) {
   const Line inRow = fitAsNumbered(points);
   const double inRowBpm = inRow.dSlope > 0.0 ? BpmOfSlopeSeconds(inRow.dSlope)
                                              : std::numeric_limits<double>::infinity();
-  Line own = inRow;
   NumberByMedianInterval(m_off.frames, numbers);
-  if (numbers.back() != static_cast<std::int64_t>(kChangeTicks - 1)) own = fitAsNumbered(points);
+  const bool lostAmong = numbers.back() != static_cast<std::int64_t>(kChangeTicks - 1);
+  const Line own = lostAmong ? fitAsNumbered(points) : inRow;
   const double ownBpm =
       own.dSlope > 0.0 ? BpmOfSlopeSeconds(own.dSlope) : std::numeric_limits<double>::infinity();
   m_off.count = 0;
@@ -219,7 +219,6 @@ void ClockTempo::Wait(std::int64_t frame, std::int64_t number, Side side) {
   // of both: the run's own ticks after a second gap in a row (late ones, or
   // ones after lost ticks), no change of tempo. They are let go, and the run
   // keeps its ticks and its grid.
-  const bool lostAmong = numbers.back() != static_cast<std::int64_t>(kChangeTicks - 1);
   if (lostAmong && std::isfinite(ownBpm) && m_estimateBpm) {
     const double ownError =
         ownBpm * RmsScatter(points, own) / std::sqrt(own.dSquaresX) / own.dSlope;

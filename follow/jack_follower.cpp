@@ -1,12 +1,8 @@
 #include "follow/jack_follower.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
-
-#include "core/format_two_decimals.h"
 
 namespace notravo::follow {
 namespace {
