@@ -22,6 +22,10 @@ constexpr float kLeastOnsetPeak = 12.0f;
 // How much more the low band must repeat after eight beats than after four
 // for the level's bar to be eight beats long.
 constexpr double kBarOfEight = 1.8;
+// In six, the eighths between the dotted quarters are played softer than
+// them, beyond the drums: at most this share of the beat's onsets without
+// cymbals (waltzes play their second and third beats at 0.38 and more).
+constexpr double kInnerEighthsOfSix = 0.33;
 
 std::size_t NextPowerOfTwo(std::size_t n) {
   std::size_t p = 1;
@@ -195,7 +199,7 @@ double BeatProfile::Contrast() const {
 
 bool BeatProfile::DividesInThree() const {
   const double thirds = std::min(dFirstThird, dSecondThird);
-  return thirds > 2.0 * dHalf && thirds > 0.07 * dOn;
+  return thirds > 1.5 * dHalf && thirds > 0.04 * dOn;
 }
 
 bool BeatProfile::SyncopatedByAQuarter() const {
@@ -333,7 +337,7 @@ std::vector<LevelCandidate> RankLevels(const WindowedAcf& full, const WindowedAc
     const bool clearer = slow.profile.Contrast() < 2.0 && fast.profile.Contrast() >= 2.8 &&
                          fast.bodyProfile.Contrast() >= 2.5 && fast.dComb >= 0.75 * slow.dComb;
     const bool syncopated = slow.profile.SyncopatedByAQuarter() && fast.dComb >= 0.6 * slow.dComb;
-    return fast.dBpm <= 205.0 && (clearer || syncopated);
+    return fast.dBpm <= kFastestWrittenBpm && (clearer || syncopated);
   };
   // Too fast: every other beat carries the drums and the chords, the rest
   // only cymbals, and the slower level repeats more; or the onsets repeat
@@ -358,6 +362,18 @@ std::vector<LevelCandidate> RankLevels(const WindowedAcf& full, const WindowedAc
   // song's eighth-note hats).
   if (LevelCandidate* slower = find(*chosen, 0.5); slower && chosen->bBarOfEight) {
     chosen = slower;
+  }
+  // Eighths of compound time: the chosen level has nothing between its beats,
+  // and they group in threes whose first is what the drums, bass and chords
+  // play, the other two hardly (in six, the eighths between the dotted
+  // quarters; a waltz's second and third beats are played). The group of
+  // three is the beat, and it repeats at least as well.
+  if (LevelCandidate* group = find(*chosen, 1.0 / 3.0);
+      group && !chosen->profile.DividesInThree() && group->profile.DividesInThree() &&
+      group->bodyProfile.ThirdsSound() && group->dComb >= chosen->dComb &&
+      std::max(group->bodyProfile.dFirstThird, group->bodyProfile.dSecondThird) <
+          kInnerEighthsOfSix * group->bodyProfile.dOn) {
+    chosen = group;
   }
   const auto at = out.begin() + (chosen - out.data());
   std::rotate(out.begin(), at, at + 1);

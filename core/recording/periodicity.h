@@ -10,6 +10,10 @@
 
 namespace notravo::recording {
 
+// Music is seldom written faster than this: a faster reading of the beat
+// (twice as fast, or the quarters of compound time) gives way to a slower.
+inline constexpr double kFastestWrittenBpm = 205.0;
+
 // Autocorrelations of the envelope in windows of kWindowSeconds every
 // kWindowHopSeconds, each unbiased (divided by its overlap) and normalised to
 // 1 at lag 0, lags up to half the window. Windows without onsets are marked

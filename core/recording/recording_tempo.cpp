@@ -182,27 +182,40 @@ RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const floa
     // even eighths; a DAW counts quarters, two of those eighths. (Triplets
     // that only a hi-hat ticks over a beat in four are written as triplets,
     // and the beat is the quarter.)
-    const bool compound = level.profile.DividesInThree() && level.bodyProfile.ThirdsSound();
+    const bool compound = level.profile.DividesInThree() && level.bodyProfile.ThirdsSound() &&
+                          level.dBpm * 1.5 <= kFastestWrittenBpm;
     // A level whose bar would hold eight beats keeps time where the beat, half
     // as fast, may not (a swung or syncopated beat whose every other beat
     // falls off the grid): its beats are tracked and its tempo halved.
-    const double reported = !compound && level.bBarOfEight ? 0.5 : 1.0;
-    TrackOutcome outcome =
-        TrackLevel(full, onsets, fps, level.dBpm * (compound ? 1.5 : 1.0), reported, tracked);
-    // Beats tracked near a level that come out steady at another tempo kept
-    // to no periodicity of the recording (the beating of a held chord's
-    // sines): they are not this level's beats.
-    if (!compound && outcome == TrackOutcome::Kept && Drifted(tracked, level.dBpm * reported))
-      outcome = TrackOutcome::Scattered;
+    const auto asItStands = [&] {
+      const double reported = level.bBarOfEight ? 0.5 : 1.0;
+      TrackOutcome outcome = TrackLevel(full, onsets, fps, level.dBpm, reported, tracked);
+      // Beats tracked near a level that come out steady at another tempo
+      // kept to no periodicity of the recording (the beating of a held
+      // chord's sines): they are not this level's beats.
+      if (outcome == TrackOutcome::Kept && Drifted(tracked, level.dBpm * reported))
+        outcome = TrackOutcome::Scattered;
+      return outcome;
+    };
     // In compound time the quarters are tracked first; where they drift to
     // another level (in six, the quarter is no periodicity), the dotted
     // quarters are, and their tempo is reported times 1.5. Music really in
     // two, whose eighths merely group in threes, keeps its quarters.
-    if (compound && (outcome != TrackOutcome::Kept || Drifted(tracked, level.dBpm * 1.5))) {
-      outcome = TrackLevel(full, onsets, fps, level.dBpm, 1.5, tracked);
-      if (outcome == TrackOutcome::Kept && Drifted(tracked, level.dBpm * 1.5))
-        outcome = TrackOutcome::Scattered;
-    }
+    const auto inSix = [&] {
+      TrackOutcome outcome = TrackLevel(full, onsets, fps, level.dBpm * 1.5, 1.0, tracked);
+      if (outcome != TrackOutcome::Kept || Drifted(tracked, level.dBpm * 1.5)) {
+        outcome = TrackLevel(full, onsets, fps, level.dBpm, 1.5, tracked);
+        if (outcome == TrackOutcome::Kept && Drifted(tracked, level.dBpm * 1.5))
+          outcome = TrackOutcome::Scattered;
+      }
+      return outcome;
+    };
+    TrackOutcome outcome = compound ? inSix() : asItStands();
+    // The division was judged on the fold of the whole recording; where the
+    // beats then change tempo, sections at other tempos filled the fold's
+    // thirds, and the level is taken as it stands.
+    if (compound && outcome == TrackOutcome::Kept && tracked.shape.sections.size() > 1)
+      outcome = asItStands();
     if (outcome == TrackOutcome::Kept) {
       chosen = &level;
       break;

@@ -239,6 +239,20 @@ def style_notes(style, bars, beats_per_bar, rng):
             drum(b0 + 1.5, SNARE, 110)
             out.append((b0, 1.4, 1, root, 105))
             out.append((b0 + 1.5, 1.4, 1, root + 7, 95))
+        elif style == "sixeight-rock":
+            # 6/8 as a rock ballad plays it: kick on one, snare on four, the
+            # eighths between only soft hats; chords and bass on one and four.
+            for e in range(6):
+                drum(b0 + e * 0.5, HAT, 80 if e in (0, 3) else 50)
+            drum(b0, KICK, 118)
+            drum(b0 + 1.5, SNARE, 112)
+            if bar % 2:
+                drum(b0 + 2.5, KICK, 90)
+            for k in chord:
+                out.append((b0, 1.4, 2, k, 78))
+                out.append((b0 + 1.5, 1.4, 2, k, 70))
+            out.append((b0, 1.4, 1, root, 100))
+            out.append((b0 + 1.5, 1.4, 1, root + 5, 92))
         elif style == "disco":
             for q in range(4):
                 drum(b0 + q, KICK, 118)
@@ -297,6 +311,7 @@ STYLE_PROGRAMS = {
     "dnb": {1: 38, 2: 89},
     "waltz": {1: 32, 2: 0, 3: 40},
     "sixeight": {1: 33, 2: 24},
+    "sixeight-rock": {1: 33, 2: 0},
     "disco": {1: 38, 2: 50},
     "arpeggio": {0: 0},
     "strings": {0: 48, 1: 48},
@@ -304,7 +319,7 @@ STYLE_PROGRAMS = {
     "hiphop": {1: 33, 2: 4},
 }
 
-BEATS_PER_BAR = {"waltz": 3, "sixeight": 3}
+BEATS_PER_BAR = {"waltz": 3, "sixeight": 3, "sixeight-rock": 3}
 
 
 def humanise(notes, clock, sigma_ms, seed):
@@ -348,6 +363,8 @@ SONGS = [
     ("waltz-96", "waltz", Clock(96), 14, 48000, TIM_GM, [], "wav", 0),
     ("sixeight-120", "sixeight", Clock(120), 20, 44100, FLUID_R3, [], "wav", 0),
     ("sixeight-90-flac", "sixeight", Clock(90), 16, 44100, TIM_GM, [], "flac", 0),
+    ("sixeight-72", "sixeight", Clock(72), 10, 44100, FLUID_R3, [], "wav", 0),
+    ("sixeight-rock-100", "sixeight-rock", Clock(100), 16, 48000, TIM_GM, [], "wav", 0),
     ("arpeggio-72", "arpeggio", Clock(72), 10, 44100, FLUID_R3, [], "wav", 0),
     ("strings-100", "strings", Clock(100), 12, 48000, FLUID_R3, ["reverb", "40"], "wav", 0),
     ("blockchords-66", "blockchords", Clock(66), 8, 44100, TIM_GM, [], "ogg", 0),
