@@ -11,9 +11,11 @@
 // where one is two or three times the other) while they stray far (kScatter
 // of the tick length or more), in kJudgements windows in a row, are two
 // clocks. (One clock's, with USB jitter or late periods, stays
-// above -0.1; with jitter of half its tick length, as only a clock far above
-// 500 BPM has, it dips below now and then, so a stream faster than a tick
-// every kShortestTickSeconds is never judged.)
+// above -0.1; with jitter of a third of its tick length or more (5 ms at
+// 174 BPM) it dips to -0.4 now and then, which two clocks' ticks stay well
+// below; with jitter of half its tick length, as only a clock far above
+// 500 BPM has, it dips further, so a stream faster than a tick every
+// kShortestTickSeconds is never judged.)
 //
 // Two clocks at nearly one tempo drift in and out of step, and while they
 // are half a tick apart they look like one clock twice as fast: once found,
@@ -34,7 +36,7 @@ namespace notravo {
 class MergedClocks {
  public:
   static constexpr std::size_t kWindow = 48;  // two beats of one clock's ticks
-  static constexpr double kAlternation = -0.35;
+  static constexpr double kAlternation = -0.45;
   static constexpr std::size_t kLongestLag = 3;
   static constexpr double kScatter = 0.15;
   static constexpr std::size_t kJudgements = 4;

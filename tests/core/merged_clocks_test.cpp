@@ -81,6 +81,7 @@ TEST(MergedClocks, OneClockIsNeverTwo) {
   struct Case {
     const char* name;
     double bpm, jitterMs, lateShare;
+    std::uint32_t runs = 5;
   };
   const Case cases[] = {
       {"clean", 120, 0, 0},
@@ -93,9 +94,15 @@ TEST(MergedClocks, OneClockIsNeverTwo) {
       {"late periods, fast", 400, 1, 0.2},
       {"fast, USB jitter", 500, 1, 0},
       {"at the top of the range", 1000, 1, 0},
+      // Jitter of a third of a tick and more, over many runs: its ticks'
+      // autocorrelation dips to -0.4 now and then, in four judgements in a
+      // row in about one run in 300 (such clocks were said to be two).
+      {"jitter of a third of a tick", 174, 5, 0, 300},
+      {"jitter of half a tick", 240, 5, 0, 300},
+      {"jitter of a third of a tick, late periods", 240, 3, 0.2, 300},
   };
   for (const Case& c : cases) {
-    for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+    for (std::uint32_t seed = 1; seed <= c.runs; ++seed) {
       std::mt19937 engine(seed);
       std::vector<std::int64_t> ticks;
       constexpr double kPeriod = 256.0;  // a JACK period: a late one lands with the next
