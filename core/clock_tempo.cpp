@@ -477,7 +477,8 @@ void ClockTempo::RestartSegment() {
 }
 
 void ClockTempo::ShowText(std::string text, double value) {
-  if (m_merged.Merged()) return;
+  // Two clocks, found or suspected, show no figure: neither's, nor their sum.
+  if (m_merged.Merged() || m_merged.Suspected()) return;
   m_shownBpm = value;
   m_strText = std::move(text);
 }

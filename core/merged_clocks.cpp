@@ -8,6 +8,7 @@ namespace notravo {
 void MergedClocks::Clear() {
   m_nTicks = 0;
   m_nFound = 0;
+  m_nSinceAlternating = kJudgements;
   m_bMerged = false;
 }
 
@@ -17,6 +18,7 @@ void MergedClocks::Tick(std::int64_t frame) {
   if (m_nTicks < kWindow || m_nTicks % (kWindow / 2) != 0) return;
   const Judgement judged = Judge();
   m_nFound = judged.bAlternates ? m_nFound + 1 : 0;
+  m_nSinceAlternating = judged.bAlternates ? 0 : std::min(m_nSinceAlternating + 1, kJudgements);
   if (m_bMerged) {
     m_bMerged = std::abs(judged.dTickFrames / m_dMergedTickFrames - 1.0) <= kRateChange;
   } else if (m_nFound >= kJudgements) {

@@ -5,17 +5,22 @@
 // a late period moves a run of ticks one way, a change of tempo bends the
 // line. So the ticks' distances from the line through the latest kWindow of
 // them are read, one after the next, every half window: their
-// autocorrelation at one, two or three ticks (up to kLongestLag) well below
-// zero (under kAlternation: they swing from one side of the line to the
-// other at each tick where the clocks are near one tempo, every two or three
-// where one is two or three times the other) while they stray far (kScatter
-// of the tick length or more), in kJudgements windows in a row, are two
-// clocks. (One clock's, with USB jitter or late periods, stays
+// autocorrelation at a lag of one to kLongestLag ticks well below zero
+// (under kAlternation: they swing from one side of the line to the other at
+// each tick where the clocks are near one tempo, every two or three where
+// one is two or three times the other, and over up to twelve, a sawtooth,
+// where one is up to eight times as fast as the other) while they stray far
+// (kScatter of the tick length or more), in kJudgements windows in a row,
+// are two clocks. (One clock's, with USB jitter or late periods, stays
 // above -0.1; with jitter of a third of its tick length or more (5 ms at
 // 174 BPM) it dips to -0.4 now and then, which two clocks' ticks stay well
 // below; with jitter of half its tick length, as only a clock far above
 // 500 BPM has, it dips further, so a stream faster than a tick every
 // kShortestTickSeconds is never judged.)
+//
+// A judgement that finds them swinging makes two clocks suspected until
+// kJudgements more find them not: while suspected, no new figure is shown,
+// so that the sum of two clocks is not shown while they are being found.
 //
 // Two clocks at nearly one tempo drift in and out of step, and while they
 // are half a tick apart they look like one clock twice as fast: once found,
@@ -37,7 +42,7 @@ class MergedClocks {
  public:
   static constexpr std::size_t kWindow = 48;  // two beats of one clock's ticks
   static constexpr double kAlternation = -0.45;
-  static constexpr std::size_t kLongestLag = 3;
+  static constexpr std::size_t kLongestLag = 12;
   static constexpr double kScatter = 0.15;
   static constexpr std::size_t kJudgements = 4;
   static constexpr double kShortestTickSeconds = 0.005;
@@ -50,6 +55,9 @@ class MergedClocks {
   // Forgets every tick (a new run).
   void Clear();
   bool Merged() const { return m_bMerged; }
+  // Whether one of the latest kJudgements judgements found the ticks
+  // alternating: two clocks may be arriving, and are not yet found.
+  bool Suspected() const { return m_nSinceAlternating < kJudgements; }
 
  private:
   struct Judgement {
@@ -62,6 +70,7 @@ class MergedClocks {
   std::array<std::int64_t, kWindow> m_aFrames{};
   std::size_t m_nTicks = 0;  // ticks since Clear, the latest at (m_nTicks - 1) % kWindow
   std::size_t m_nFound = 0;  // judgements in a row that found the ticks alternating
+  std::size_t m_nSinceAlternating = kJudgements;  // judgements since the latest that did
   bool m_bMerged = false;
   double m_dMergedTickFrames = 0.0;  // the mean tick length when they were found
 };

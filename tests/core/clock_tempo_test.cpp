@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "core/format_two_decimals.h"
@@ -799,6 +800,48 @@ TEST(ClockTempo, TwoClocksOnOnePortAreSaidAndShowNoFigure) {
     // The clock left alone is followed, and only its tempo is shown.
     EXPECT_EQ(clock.State(kFrameStart + ticks.back()), ClockState::Following);
     EXPECT_EQ(shown, std::vector<std::string>{FormatTwoDecimals(c.first)});
+  }
+}
+
+// A clock joined by one several times as fast, under USB jitter: the ticks,
+// numbered as one clock's, swing about their line over several ticks, not
+// at each, and lie near a line of their own at the sum of the two tempos
+// (34.85 with 289.26 showed 324.22 and was never said). The first clock's
+// figure stays, the only one shown, and two clocks are said.
+TEST(ClockTempo, AClockJoinedByOneSeveralTimesAsFastShowsNoOtherFigure) {
+  struct Case {
+    double first, second, jitterMs;
+  };
+  for (const Case& c : {Case{34.85, 289.26, 1.0}, Case{60, 366, 1.0}, Case{120, 300, 1.0}}) {
+    constexpr double kRate = 44100;
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+      SCOPED_TRACE(testing::Message() << FormatTwoDecimals(c.first) << " and "
+                                      << FormatTwoDecimals(c.second) << ", seed " << seed);
+      std::mt19937 engine(seed);
+      const auto jittered = [&](double at) {
+        return kFrameStart + std::llround(std::max(
+                                 0.0, at + UniformSigned(engine) * c.jitterMs * kRate / 1000.0));
+      };
+      std::vector<std::int64_t> ticks;
+      const double first = kRate * 60.0 / (24.0 * c.first);
+      const double second = kRate * 60.0 / (24.0 * c.second);
+      // The first clock alone for thirty beats (its figure fixed by then),
+      // then both for thirty more.
+      const double joins = 30 * kBeat * first + 100.0 * seed;
+      for (double f = 0.0; f < 60 * kBeat * first; f += first) ticks.push_back(jittered(f));
+      for (double f = joins; f < 60 * kBeat * first; f += second) ticks.push_back(jittered(f));
+      std::sort(ticks.begin(), ticks.end());
+      ClockTempo clock(kRate);
+      bool said = false;
+      std::set<std::string> shown;
+      for (const std::int64_t f : ticks) {
+        clock.Tick(f);
+        if (!clock.BpmText().empty()) shown.insert(clock.BpmText());
+        said = said || clock.State(f) == ClockState::TwoClocks;
+      }
+      EXPECT_EQ(shown, std::set<std::string>{FormatTwoDecimals(c.first)});
+      EXPECT_TRUE(said);
+    }
   }
 }
 
