@@ -451,9 +451,23 @@ void ClockTempo::Refit() {
       // tick in runs, not each tick on its own: its tempo moves too.
       const bool wanders = m_segment->Count() >= static_cast<std::int64_t>(kWanderTicks) &&
                            m_segment->DurbinWatson() < kWanderDurbinWatson;
+      // A step's segment that neither parts nor wanders over the window
+      // and a beat is the tempo's segment like any other.
+      if (m_basis == Basis::Step &&
+          m_segment->Count() > static_cast<std::int64_t>(kWindow + kTicksPerBeat))
+        m_basis = Basis::Segment;
       if (m_nParted >= kTicksPerBeat || wanders) {
-        RestartSegment();
-        m_basis = Basis::Moving;
+        if (m_basis == Basis::Segment) {
+          // Taken for a step first: the segment begins again at the latest
+          // beat's ticks, all at the new tempo, and a figure is shown once
+          // they fix it, not the window's, which mixes both tempos for eight
+          // beats. Where that segment moves too, the tempo keeps moving.
+          RestartSegmentAtLatest(kTicksPerBeat);
+          m_basis = Basis::Step;
+        } else {
+          RestartSegment();
+          m_basis = Basis::Moving;
+        }
       }
     }
   }
@@ -463,6 +477,18 @@ void ClockTempo::Refit() {
 // The segment begins with the window's ticks that lie on its robust fit (a
 // tick the fit set aside, such as a second one on a run's first frame, would
 // weigh on the segment for as long as it lasts).
+void ClockTempo::RestartSegmentAtLatest(std::size_t ticks) {
+  m_segment.reset();
+  m_nParted = 0;
+  for (std::size_t i = m_nCount > ticks ? m_nCount - ticks : 0; i < m_nCount; ++i) {
+    if (m_segment) {
+      m_segment->Add(m_aFrames[i], m_aNumbers[i]);
+    } else {
+      m_segment.emplace().Begin(m_aFrames[i], m_aNumbers[i], m_dSlopeFrames);
+    }
+  }
+}
+
 void ClockTempo::RestartSegment() {
   m_segment.reset();
   m_nParted = 0;
@@ -526,7 +552,13 @@ void ClockTempo::Show(double estimate) {
   const bool fixed =
       m_segment->Count() >= kFixTicks &&
       (reach <= 0.001 || (textOf(bpm - reach) == text && textOf(bpm + reach) == text));
-  if (fixed) {
+  // A long segment whose line a step has begun to bend moves its figure by
+  // a hundredth before the step is found (100.01 on the way from 100 to
+  // 100.5): a figure from it is shown only where the window's estimate,
+  // which the latest ticks move faster, agrees with it.
+  const bool bent = m_basis == Basis::Segment && text != m_strText &&
+                    std::abs(estimate - bpm) > kFixedErrors * m_dStandardErrorBpm;
+  if (fixed && !bent) {
     if (text != m_strText) ShowText(std::move(text), std::clamp(bpm, kMinBpm, kMaxBpm));
     return;
   }

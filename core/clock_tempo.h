@@ -223,9 +223,11 @@ class ClockTempo {
   enum class Transport { Playing, Stopped };
   enum class Range { Within, Outside };
   // What the shown figure rests on: the whole-frame grid while every kept
-  // tick lies on it; once the ticks left it, the segment; and the window's
-  // estimate once the segment was begun again because the tempo moved.
-  enum class Basis { Grid, Segment, Moving };
+  // tick lies on it; once the ticks left it, the segment; once the tempo
+  // moved, a segment begun again at the latest beat (a step: its ticks all
+  // at the new tempo); and the window's estimate once that one moved too
+  // (a ramp, a clock that wanders).
+  enum class Basis { Grid, Segment, Step, Moving };
   // Where the latest tick was numbered: next to the one before, or after
   // lost ones.
   enum class Place { Next, AfterLost };
@@ -277,6 +279,7 @@ class ClockTempo {
   void EnterStorm();
   void Refit();
   void RestartSegment();
+  void RestartSegmentAtLatest(std::size_t ticks);
   void Show(double estimate);
   void ShowText(std::string text, double value);
 

@@ -12,12 +12,13 @@
 // jitter's size and seed, not its values.)
 //
 // It still finds figures a hundredth or more off where lost ticks, late
-// periods and jitter come together (78.12 BPM, 4.5 ms, 19 % late, 8 % lost
-// showed 75.01; seeded tables of the three give about 1 run in 1,800), and
-// where a clock is joined by one more than three times as fast, whose ticks
-// then lie on a line of their own at the sum of the two, shown before the
-// two are told apart (34.85 with 289.46 showed 324.17). Jitter, late periods
-// and lost ticks each alone hold.
+// periods and jitter come together (65.87 BPM, 4.9 ms, 14 % late, 6 % lost
+// showed 63.30; 82.65 with 4.8 ms, 20 % and 10 % showed 78.59; seeded
+// tables of the three give about 1 run in 3,600), and where a clock is
+// joined by one several times as fast under jitter of a third of the two's
+// tick or more, or whose ticks together come faster than one every 5 ms,
+// whose sum is shown before, or without, the two being told apart. Jitter,
+// late periods and lost ticks each alone hold.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

@@ -240,6 +240,41 @@ TEST(ClockTempo, ATempoChangeIsFollowedOnceTheTicksFixIt) {
   }
 }
 
+// A small step under jitter bends the line of the ticks before it, which the
+// window's estimate then mixes with the ticks after it for eight beats; the
+// figures on the way (100.05, 100.06 ... 100.49 from 100 to 100.5 under
+// ±3 ms, in every seeded run) are none the clock was at. Only the two
+// tempos are shown, the new one once its own ticks fix it.
+TEST(ClockTempo, ASmallStepUnderJitterShowsNothingBetween) {
+  struct Case {
+    double from, to, jitterMs;
+  };
+  for (const Case& c : {Case{100, 100.5, 3}, Case{174, 180, 3}, Case{120, 126, 5}}) {
+    int followed = 0;
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+      SCOPED_TRACE(testing::Message()
+                   << c.from << " to " << c.to << " under " << c.jitterMs << " ms, seed " << seed);
+      std::mt19937 engine(seed);
+      ClockTempo clock(48000);
+      ClockSource source(48000, c.from);
+      const double jitterFrames = c.jitterMs * 48.0;
+      std::set<std::string> shown;
+      for (int i = 0; i < 110 * kBeat; ++i) {
+        if (i == 30 * kBeat) source.SetBpm(c.to);
+        clock.Tick(source.Next(jitterFrames * UniformSigned(engine)));
+        if (!clock.BpmText().empty()) shown.insert(clock.BpmText());
+      }
+      for (const std::string& text : shown) {
+        EXPECT_TRUE(text == FormatTwoDecimals(c.from) || text == FormatTwoDecimals(c.to)) << text;
+      }
+      followed += clock.BpmText() == FormatTwoDecimals(c.to);
+    }
+    // Within 80 beats the new tempo is shown in most runs (the rest show
+    // the old one, or nothing yet, under jitter this heavy).
+    EXPECT_GE(followed, 14) << c.from << " to " << c.to;
+  }
+}
+
 TEST(ClockTempo, StopHoldsTheTempoAndStartOrContinueResume) {
   for (const bool viaStart : {true, false}) {
     ClockTempo clock(48000);
