@@ -12,8 +12,8 @@
 // jitter's size and seed, not its values.)
 //
 // It still finds figures a hundredth or more off where lost ticks, late
-// periods and jitter come together (65.87 BPM, 4.9 ms, 14 % late, 6 % lost
-// showed 63.30; 82.65 with 4.8 ms, 20 % and 10 % showed 78.59; seeded
+// periods and jitter come together (82.65 BPM, 4.8 ms, 20 % late, 10 % lost
+// showed 78.62; 217.61 with 2.7 ms, 13 % and 2 % showed 217.69; seeded
 // tables of the three give about 1 run in 3,600), and where a clock is
 // joined by one several times as fast under jitter of a third of the two's
 // tick or more, or whose ticks together come faster than one every 5 ms,
