@@ -84,9 +84,15 @@
 //   known to a thousandth, where a clock set between two hundredths may
 //   write either). So jitter never shows a figure the clock is not at; its
 //   tempo shows once enough beats have come (the error falls as the ticks'
-//   count to the power 1.5). Once the window parted from the segment (the
-//   tempo moves: a ramp, a clock that wanders), the window's estimate is
-//   shown while no figure is fixed, and changed only when it moved more than
+//   count to the power 1.5). The first time the window parts from the
+//   segment, or its ticks stray in runs, the change is taken for a step: the
+//   segment begins again at the latest beat's ticks, all at the new tempo,
+//   and shows a figure once they fix it (the window's estimate mixes both
+//   tempos for eight beats); a figure from a long segment that the window's
+//   estimate does not meet within kFixedErrors of its standard errors waits
+//   (a step has begun to bend the segment's line). Once that new segment
+//   moves too (a ramp, a clock that wanders), the window's estimate is shown
+//   while no figure is fixed, and changed only when it moved more than
 //   max(kHysteresisBpm, two of its standard errors) from the shown one.
 // - Nothing outside [kMinBpm, kMaxBpm] is ever shown. A run whose allowed
 //   tempos all lie outside (or, off the grid, whose estimate lies two
