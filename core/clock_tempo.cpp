@@ -434,7 +434,7 @@ void ClockTempo::Refit() {
   if (m_basis != Basis::Grid && m_run == Run::Fitted) {
     // Refit follows each tick kept: the latest joins the segment.
     if (!m_segment || m_nCount <= kMinTicks) {
-      RestartSegment();
+      RestartSegment(SegmentStart::OnFit);
     } else {
       m_segment->Add(m_aFrames[m_nCount - 1], m_aNumbers[m_nCount - 1]);
       // A tempo that moves by little at a time (a ramp) never puts a tick
@@ -462,10 +462,10 @@ void ClockTempo::Refit() {
           // beat's ticks, all at the new tempo, and a figure is shown once
           // they fix it, not the window's, which mixes both tempos for eight
           // beats. Where that segment moves too, the tempo keeps moving.
-          RestartSegmentAtLatest(kTicksPerBeat);
+          RestartSegment(SegmentStart::LatestBeat);
           m_basis = Basis::Step;
         } else {
-          RestartSegment();
+          RestartSegment(SegmentStart::OnFit);
           m_basis = Basis::Moving;
         }
       }
@@ -476,24 +476,19 @@ void ClockTempo::Refit() {
 
 // The segment begins with the window's ticks that lie on its robust fit (a
 // tick the fit set aside, such as a second one on a run's first frame, would
-// weigh on the segment for as long as it lasts).
-void ClockTempo::RestartSegmentAtLatest(std::size_t ticks) {
+// weigh on the segment for as long as it lasts), or, at a step, with the
+// latest beat's ticks, all at the new tempo, however far the window's fit,
+// which mixes both tempos, lies from them.
+void ClockTempo::RestartSegment(SegmentStart start) {
   m_segment.reset();
   m_nParted = 0;
-  for (std::size_t i = m_nCount > ticks ? m_nCount - ticks : 0; i < m_nCount; ++i) {
-    if (m_segment) {
-      m_segment->Add(m_aFrames[i], m_aNumbers[i]);
-    } else {
-      m_segment.emplace().Begin(m_aFrames[i], m_aNumbers[i], m_dSlopeFrames);
+  const std::size_t first =
+      start == SegmentStart::LatestBeat && m_nCount > kTicksPerBeat ? m_nCount - kTicksPerBeat : 0;
+  for (std::size_t i = first; i < m_nCount; ++i) {
+    if (start == SegmentStart::OnFit &&
+        std::abs(ResidualSeconds(m_aFrames[i], m_aNumbers[i])) > m_dThresholdSeconds) {
+      continue;
     }
-  }
-}
-
-void ClockTempo::RestartSegment() {
-  m_segment.reset();
-  m_nParted = 0;
-  for (std::size_t i = 0; i < m_nCount; ++i) {
-    if (std::abs(ResidualSeconds(m_aFrames[i], m_aNumbers[i])) > m_dThresholdSeconds) continue;
     if (m_segment) {
       m_segment->Add(m_aFrames[i], m_aNumbers[i]);
     } else {

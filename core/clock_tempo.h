@@ -284,8 +284,10 @@ class ClockTempo {
                                      std::span<std::int64_t> numbers);
   void EnterStorm();
   void Refit();
-  void RestartSegment();
-  void RestartSegmentAtLatest(std::size_t ticks);
+  // Where a segment begun again starts: at the window's ticks on its fit, or
+  // at the latest beat's (a step).
+  enum class SegmentStart { OnFit, LatestBeat };
+  void RestartSegment(SegmentStart start);
   void Show(double estimate);
   void ShowText(std::string text, double value);
 

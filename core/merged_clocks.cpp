@@ -58,9 +58,10 @@ MergedClocks::Judgement MergedClocks::Judge() const {
   }
   if (!(slope > 0.0) || !(squares > 0.0)) return judged;
   // Their distances swing from one side to the other within a few ticks:
-  // the autocorrelation at one of the shortest lags well below zero (at one
-  // tick where the clocks are near one tempo, at two or three where one is
-  // two or three times the other).
+  // the autocorrelation at one of the lags up to kLongestLag well below zero
+  // (at one tick where the clocks are near one tempo, at two or three where
+  // one is two or three times the other, at up to twelve where one is up to
+  // eight times as fast, a sawtooth).
   double least = 0.0;
   for (std::size_t lag = 1; lag <= kLongestLag; ++lag) {
     double lagged = 0.0;
