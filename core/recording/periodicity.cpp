@@ -19,6 +19,12 @@ constexpr float kSoundingLevel = 0.05f;
 // each frame reach 8 (a pattern that repeats, but where nothing begins),
 // legato strings' soft entries 18 and a drum hit over 50, at any level.
 constexpr float kLeastOnsetPeak = 12.0f;
+// ... and a window holding fewer onsets that strong than this has no pulse
+// of its own to show: a tone that begins once and then glides (a sweep
+// crossing the spectrum's bins) keeps a pattern below every onset heard, and
+// one onset heard must not let that pattern count. (A pulse of 30 BPM still
+// puts four beats in a window.)
+constexpr std::size_t kLeastHeardOnsets = 4;
 // How much more the low band must repeat after eight beats than after four
 // for the level's bar to be eight beats long.
 constexpr double kBarOfEight = 1.8;
@@ -104,6 +110,17 @@ class WindowAutocorrelator {
   std::vector<float> m_power;
 };
 
+// The onsets a person hears as such in w: each rise through kLeastOnsetPeak.
+std::size_t HeardOnsets(std::span<const float> w) {
+  std::size_t count = 0;
+  bool above = false;
+  for (const float v : w) {
+    if (v >= kLeastOnsetPeak && !above) ++count;
+    above = v >= kLeastOnsetPeak;
+  }
+  return count;
+}
+
 double Mean(std::span<const float> w) {
   double mean = 0.0;
   for (float v : w) mean += v;
@@ -144,9 +161,8 @@ WindowedAcf Autocorrelate(std::span<const float> x, double fps, const WindowedAc
   for (std::size_t index = 0; index < layout.nWindows; ++index) {
     const std::span<const float> w = x.subspan(index * out.nHopFrames, layout.nFrames);
     const double mean = Mean(w);
-    const bool silent =
-        band ? index >= soundingAs->Windows() || !soundingAs->sounding[index]
-             : mean < kSoundingLevel || *std::max_element(w.begin(), w.end()) < kLeastOnsetPeak;
+    const bool silent = band ? index >= soundingAs->Windows() || !soundingAs->sounding[index]
+                             : mean < kSoundingLevel || HeardOnsets(w) < kLeastHeardOnsets;
     if (!band) out.sounding.push_back(!silent);
     if (silent) continue;
     if (autocorrelator.Compute(w, mean, acf)) {

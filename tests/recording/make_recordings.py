@@ -481,6 +481,14 @@ def render_pulseless(name, out_dir):
         run(["sox", "-n", "-r", "44100", dst, "synth", "20", "sawtooth", "110", "sawtooth", "138.6",
              "sawtooth", "164.8", "remix", "-", "lowpass", "1500", "fade", "q", "6", "20", "6",
              "vol", "0.3"])
+    elif name == "sine-sweep":
+        # A tone gliding through the spectrum, written by sox's MP3 encoder,
+        # which leaves the decoder's start in the file: one soft onset at the
+        # start, then a pattern repeating as the tone crosses each analysis
+        # bin, which nobody hears as a beat.
+        dst = os.path.join(out_dir, name + ".mp3")
+        run(["sox", "-n", "-r", "44100", "-c", "1", "-C", "192", dst, "synth", "16", "sine", "100:2500",
+             "vol", "0.4"])
     elif name == "random-hits":
         rng = random.Random(20270103)
         notes, t = [], 0.5
@@ -494,7 +502,7 @@ def render_pulseless(name, out_dir):
 
 
 PULSELESS = ["silence", "white-noise", "sine-440", "tremolo-chord", "chord-swell", "saw-pad", "speech",
-             "one-hit", "random-hits"]
+             "one-hit", "random-hits", "sine-sweep"]
 
 
 def main():
