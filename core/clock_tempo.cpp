@@ -105,21 +105,31 @@ void ClockTempo::NumberFirstTicks() {
 // from the first one's number by their median interval.
 void ClockTempo::NumberByMedianInterval(std::span<const std::int64_t> frames,
                                         std::span<std::int64_t> numbers) {
-  std::array<std::int64_t, kMinTicks> intervals{};
+  std::array<std::int64_t, kMinTicks> sorted{};
   const std::size_t n = frames.size() - 1;
-  for (std::size_t i = 1; i < frames.size(); ++i) intervals[i - 1] = frames[i] - frames[i - 1];
-  std::array<std::int64_t, kMinTicks> sorted = intervals;
+  for (std::size_t i = 1; i < frames.size(); ++i) sorted[i - 1] = frames[i] - frames[i - 1];
   std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(n / 2),
                    sorted.begin() + static_cast<std::ptrdiff_t>(n));
   const std::int64_t median = sorted[n / 2];
   if (median <= 0) return;
+  NumberByTick(frames, numbers, static_cast<double>(median));
+}
+
+// The same, by a tick of `tick` frames: an interval of 1.75 ticks or more is
+// that many ticks, rounded, unless a short one follows it (then its tick
+// came late).
+void ClockTempo::NumberByTick(std::span<const std::int64_t> frames, std::span<std::int64_t> numbers,
+                              double tick) {
+  const std::size_t n = frames.size() - 1;
   for (std::size_t i = 1; i < frames.size(); ++i) {
-    const double ratio = static_cast<double>(intervals[i - 1]) / static_cast<double>(median);
+    const auto interval = static_cast<double>(frames[i] - frames[i - 1]);
+    const auto next = i < n ? static_cast<double>(frames[i + 1] - frames[i]) : 0.0;
     // A long interval followed by a short one is a late tick, not lost ones;
     // and one whose next brings the two to under two and a half ticks is an
     // early tick and a late one (jitter of a third of a tick spans 1.7).
     const bool lateBunchFollows =
-        i < n && (2 * intervals[i] < median || 2 * (intervals[i - 1] + intervals[i]) < 5 * median);
+        i < n && (2.0 * next < tick || 2.0 * (interval + next) < 5.0 * tick);
+    const double ratio = interval / tick;
     const double ticks = ratio >= 1.75 && !lateBunchFollows
                              ? std::min(std::round(ratio), static_cast<double>(kMaxLostTicks + 1))
                              : 1.0;
@@ -197,36 +207,64 @@ void ClockTempo::Wait(std::int64_t frame, std::int64_t number, Side side) {
   // of a clock that loses some lie on its own line, not on a slower one.
   std::array<std::int64_t, kChangeTicks> numbers{};
   for (std::size_t i = 0; i < kChangeTicks; ++i) numbers[i] = static_cast<std::int64_t>(i);
-  const auto fitAsNumbered = [&](std::array<LinePoint, kChangeTicks>& points) {
+  const auto fitAsNumbered = [&](std::span<const std::int64_t, kChangeTicks> as,
+                                 std::array<LinePoint, kChangeTicks>& points) {
     for (std::size_t i = 0; i < kChangeTicks; ++i) {
       points[i] = {
-          .x = static_cast<double>(numbers[i]),
+          .x = static_cast<double>(as[i] - as[0]),
           .seconds = static_cast<double>(m_off.frames[i] - m_off.frames[0]) / m_dSampleRate};
     }
     return FitPoints(points);
   };
   std::array<LinePoint, kChangeTicks> points{};
-  const Line inRow = fitAsNumbered(points);
+  const Line inRow = fitAsNumbered(numbers, points);
   const double inRowBpm = inRow.dSlope > 0.0 ? BpmOfSlopeSeconds(inRow.dSlope)
                                              : std::numeric_limits<double>::infinity();
   NumberByMedianInterval(m_off.frames, numbers);
   const bool lostAmong = numbers.back() != static_cast<std::int64_t>(kChangeTicks - 1);
-  const Line own = lostAmong ? fitAsNumbered(points) : inRow;
+  const Line own = lostAmong ? fitAsNumbered(numbers, points) : inRow;
   const double ownBpm =
       own.dSlope > 0.0 ? BpmOfSlopeSeconds(own.dSlope) : std::numeric_limits<double>::infinity();
-  m_off.count = 0;
-  // Ticks lost among them, and their own tempo the run's within the errors
-  // of both: the run's own ticks after a second gap in a row (late ones, or
-  // ones after lost ticks), no change of tempo. They are let go, and the run
-  // keeps its ticks and its grid.
-  if (lostAmong && std::isfinite(ownBpm) && m_estimateBpm) {
-    const double ownError =
-        ownBpm * RmsScatter(points, own) / std::sqrt(own.dSquaresX) / own.dSlope;
-    if (std::abs(ownBpm - *m_estimateBpm) <=
-        kFixedErrors * (ownError + m_dStandardErrorBpm) + kSettledErrorBpm) {
-      return;
+  // Their tempo, as fitted to `line`, the run's within the errors of both.
+  const auto keepsRunTempo = [&](const std::array<LinePoint, kChangeTicks>& fitted,
+                                 const Line& line) {
+    if (!(line.dSlope > 0.0) || !m_estimateBpm) return false;
+    const double bpm = BpmOfSlopeSeconds(line.dSlope);
+    const double error = bpm * RmsScatter(fitted, line) / std::sqrt(line.dSquaresX) / line.dSlope;
+    return std::abs(bpm - *m_estimateBpm) <=
+           kFixedErrors * (error + m_dStandardErrorBpm) + kSettledErrorBpm;
+  };
+  // Ticks lost among them, and their own tempo the run's: the run's own
+  // ticks after a second gap in a row (late ones, or ones after lost ticks),
+  // no change of tempo. They are let go, and the run keeps its ticks and its
+  // grid. Under jitter of a sixth of a tick and more, a gap of two ticks can
+  // fall short of their median interval's 1.75 (and the gap before them,
+  // short of two ticks after a second gap in a row, numbers them all a tick
+  // early): so they are numbered by the run's own tick from its latest kept
+  // one as well, and let go where that finds a few lost ticks (a clock that
+  // halves its tempo loses none: it skips every other tick) and the run's
+  // tempo. After a storm, the ticks say where the run goes on, as below.
+  if (lostAmong && keepsRunTempo(points, own)) {
+    m_off.count = 0;
+    return;
+  }
+  if (m_dSlopeFrames > 0.0 && m_storm == Storm::Calm) {
+    std::array<std::int64_t, kChangeTicks + 1> frames{};
+    std::array<std::int64_t, kChangeTicks + 1> asRun{};
+    frames[0] = m_aFrames[m_nCount - 1];
+    std::copy(m_off.frames.begin(), m_off.frames.end(), frames.begin() + 1);
+    NumberByTick(frames, asRun, m_dSlopeFrames);
+    const std::int64_t lost = asRun.back() - static_cast<std::int64_t>(kChangeTicks);
+    if (lost > 0 && lost <= kFewLostTicks) {
+      std::array<LinePoint, kChangeTicks> runPoints{};
+      const Line line = fitAsNumbered(std::span(asRun).subspan<1>(), runPoints);
+      if (keepsRunTempo(runPoints, line)) {
+        m_off.count = 0;
+        return;
+      }
     }
   }
+  m_off.count = 0;
   if (RmsScatter(points, own) <= m_dThresholdSeconds && ownBpm >= kMinBpm && ownBpm <= kMaxBpm) {
     // A new tempo lies on a line of its own as tightly as the old one did:
     // the run goes on from these ticks alone (the interval that leads into

@@ -48,6 +48,9 @@
 //     ticks were lost among them and their tempo is the run's within both
 //     errors (and kSettledErrorBpm), they are the run's own ticks after a
 //     second gap in a row: let go, and the run keeps its ticks and grid.
+//     So are they where, numbered by the run's own tick from its latest
+//     kept one, a few (kFewLostTicks at most) were lost before or among
+//     them and their tempo is the run's.
 //   - Off ticks followed by one back on the fit, or that lie on no line, are
 //     dropped whole as late or early deliveries (a busy machine).
 //   - Off ticks whose own line is faster than kMaxBpm, or more ticks than a
@@ -112,9 +115,10 @@
 //   OutOfRange for a tempo outside the range; Waiting before any figure;
 //   Following.
 // - Work per tick: a refused tick, and one off the fit, costs constant time
-//   (the kChangeTicks-th off tick in a row fits those kChangeTicks once); a
-//   tick within the scatter is checked against the grid in O(kWindow), and
-//   one kept costs a refit over the window (O(kWindow log kWindow)).
+//   (the kChangeTicks-th off tick in a row fits those kChangeTicks three
+//   times at most); a tick within the scatter is checked against the grid in
+//   O(kWindow), and one kept costs a refit over the window
+//   (O(kWindow log kWindow)).
 #pragma once
 
 #include <array>
@@ -158,6 +162,9 @@ class ClockTempo {
   static constexpr std::size_t kMinTicks = kTicksPerBeat / 2;
   static constexpr std::size_t kChangeTicks = kTicksPerBeat / 2;
   static constexpr std::int64_t kMaxLostTicks = 23;
+  // Lost among kChangeTicks off the fit, at most, for them to be taken for
+  // the run's own ticks at its tempo rather than a clock at a slower one.
+  static constexpr std::int64_t kFewLostTicks = static_cast<std::int64_t>(kChangeTicks) / 4;
   // About three frames at 48 kHz: below it no tick is off, however steady the clock.
   static constexpr double kMinDeviationSeconds = 62.5e-6;
   static constexpr double kHysteresisBpm = 0.005;
@@ -282,6 +289,8 @@ class ClockTempo {
   void RenumberFirstTicks(std::size_t first);
   static void NumberByMedianInterval(std::span<const std::int64_t> frames,
                                      std::span<std::int64_t> numbers);
+  static void NumberByTick(std::span<const std::int64_t> frames, std::span<std::int64_t> numbers,
+                           double tick);
   void EnterStorm();
   void Refit();
   // Where a segment begun again starts: at the window's ticks on its fit, or

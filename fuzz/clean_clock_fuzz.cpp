@@ -12,9 +12,9 @@
 // jitter's size and seed, not its values.)
 //
 // It still finds figures a hundredth or more off where lost ticks, late
-// periods and jitter come together (82.65 BPM, 4.8 ms, 20 % late, 10 % lost
-// showed 78.62; 217.61 with 2.7 ms, 13 % and 2 % showed 217.69; seeded
-// tables of the three give about 1 run in 3,600), and where a clock is
+// periods and jitter come together (217.61 BPM, 2.7 ms, 13 % late, 2 % lost
+// showed 217.69; seeded tables of the three with jitter of a sixth to a
+// quarter of a tick give about 1 run in 140), and where a clock is
 // joined by one several times as fast under jitter of a third of the two's
 // tick or more, or whose ticks together come faster than one every 5 ms,
 // whose sum is shown before, or without, the two being told apart. Jitter,

@@ -177,6 +177,51 @@ TEST(ClockTempo, JitteredTicksLostOnTheWayShowNoOtherFigure) {
   }
 }
 
+// A busy machine with a USB interface: jitter of a sixth of a tick, late
+// periods and lost ticks together. Twelve ticks off the fit after a tick
+// that followed lost ones were numbered a tick early (a second gap in a row
+// is taken at face value, and the early tick after it made that gap short of
+// two ticks), and one more lost among them fell short of their median
+// interval's 1.75: they lay on a line of their own at 76.32, and 82.65 showed
+// 78.62. Numbered by the run's own tick, they keep its tempo. Each row is a
+// run, drawn as the clean-clock fuzz target draws it, that showed another
+// figure.
+TEST(ClockTempo, LostTicksAmongLatePeriodsAndJitterKeepTheirPlaces) {
+  struct Case {
+    double rate, bpm, jitterMs, lateShare, lostShare;
+    unsigned seed;
+  };
+  constexpr Case kCases[] = {
+      {48000, 82.65, 4.8, 0.2, 0.1, 0},   {48000, 82.65, 4.8, 0.2, 0.1, 57},
+      {44100, 82.65, 4.8, 0.1, 0.1, 99},  {48000, 97.25, 3.0, 0.2, 0.1, 156},
+      {48000, 97.25, 3.0, 0.2, 0.1, 214}, {44100, 45.34, 4.8, 0.1, 0.1, 118},
+  };
+  constexpr double kPeriodFrames = 256.0;
+  for (const Case& c : kCases) {
+    std::mt19937 engine(c.seed);
+    const double tick = c.rate * 60.0 / (24.0 * c.bpm);
+    std::vector<std::int64_t> frames;
+    for (int n = 0; n < 40 * kBeat; ++n) {
+      double at = n * tick + UniformSigned(engine) * c.jitterMs * c.rate / 1000.0;
+      if ((UniformSigned(engine) + 1.0) / 2.0 < c.lostShare) continue;
+      if ((UniformSigned(engine) + 1.0) / 2.0 < c.lateShare)
+        at = (std::floor(at / kPeriodFrames) + 1.0) * kPeriodFrames;
+      frames.push_back(kFrameStart + std::llround(std::max(0.0, at)));
+    }
+    std::sort(frames.begin(), frames.end());
+    ClockTempo clock(c.rate);
+    std::set<std::string> shown;
+    for (const std::int64_t frame : frames) {
+      clock.Tick(frame);
+      if (!clock.BpmText().empty()) shown.insert(clock.BpmText());
+    }
+    for (const std::string& text : shown) {
+      EXPECT_EQ(text, FormatTwoDecimals(c.bpm))
+          << c.bpm << " BPM at " << c.rate << " Hz, seed " << c.seed;
+    }
+  }
+}
+
 // Jitter of a quarter to a third of a tick puts one tick early and the next
 // late, an interval of nearly two ticks: that is no lost tick, and numbering
 // it as one broke the line by a tick (140.11 with 5 ms showed 140.20 in
