@@ -396,13 +396,14 @@ std::vector<LevelCandidate> RankLevels(const WindowedAcf& full, const WindowedAc
   return out;
 }
 
-LocalTempos LocalTemposAt(const WindowedAcf& full, std::span<const float> x, double levelBpm) {
+LocalTempos LocalTemposAt(const WindowedAcf& full, std::span<const float> x, double levelBpm,
+                          double spread) {
   const std::size_t n = full.Windows();
   LocalTempos out{.tempos = std::vector<double>(n, levelBpm)};
   if (n == 0) return out;
-  // The grid: steps of 0.5 % within kLocalSpread of the level.
+  // The grid: steps of 0.5 % within spread of the level.
   std::vector<double> grid;
-  for (double b = levelBpm / kLocalSpread; b <= levelBpm * kLocalSpread; b *= 1.005) {
+  for (double b = levelBpm / spread; b <= levelBpm * spread; b *= 1.005) {
     grid.push_back(b);
   }
   const std::size_t g = grid.size();

@@ -115,11 +115,13 @@ LevelCandidate ScoreLevel(const WindowedAcf& full, const WindowedAcf& low,
 // bump around 120 BPM), from 0 to 1.
 double TempoPrior(double bpm);
 
-// The tempo of each window near the chosen level (within kLocalSpread of it),
-// smoothed by a Viterbi path that prices each change of tempo, so that a
-// window of fills or a break never jumps to a relative. Silent windows take
-// their neighbours' tempo.
+// The tempo of each window near the chosen level (within a factor of spread
+// of it: kLocalSpread, as far as sections at 96 and 72 apart, or kSteadySpread
+// for a tempo held throughout), smoothed by a Viterbi path that prices each
+// change of tempo, so that a window of fills or a break never jumps to a
+// relative. Silent windows take their neighbours' tempo.
 inline constexpr double kLocalSpread = 1.35;
+inline constexpr double kSteadySpread = 1.04;
 struct LocalTempos {
   std::vector<double> tempos;  // one per window
   // How strongly the windows that sound repeat at their own local tempo: the
@@ -128,6 +130,6 @@ struct LocalTempos {
   double dPulse = 0.0;
 };
 LocalTempos LocalTemposAt(const WindowedAcf& full, std::span<const float> detrended,
-                          double levelBpm);
+                          double levelBpm, double spread = kLocalSpread);
 
 }  // namespace notravo::recording

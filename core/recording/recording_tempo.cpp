@@ -100,8 +100,9 @@ enum class TrackOutcome { Kept, NoPulse, Scattered };
 // theirs (1.5 for the quarters of compound time, whose beats are tracked at
 // the dotted quarter: the quarter is no periodicity of music in six).
 TrackOutcome TrackLevel(const WindowedAcf& full, std::span<const float> onsets, double fps,
-                        double levelBpm, double reported, Tracked& t) {
-  const LocalTempos local = LocalTemposAt(full, onsets, levelBpm);
+                        double levelBpm, double reported, Tracked& t,
+                        double spread = kLocalSpread) {
+  const LocalTempos local = LocalTemposAt(full, onsets, levelBpm, spread);
   const std::vector<double>& tempos = local.tempos;
   t.dPulseStrength = local.dPulse;
   if (t.dPulseStrength < kLeastComb) return TrackOutcome::NoPulse;
@@ -143,11 +144,16 @@ TrackOutcome TrackLevel(const WindowedAcf& full, std::span<const float> onsets, 
   return TrackOutcome::Kept;
 }
 
-// Whether steady beats tracked near one tempo came out at another: the
-// tracker followed a stronger level instead.
+// Whether beats tracked near one tempo came out at others: the tracker
+// followed a stronger level instead, or, in sections none of which keeps
+// the tempo (an afrobeat at 108 read as 138, 148 and 135.53), no level.
 bool Drifted(const Tracked& t, double bpm) {
-  return t.shape.sections.size() == 1 && !t.shape.sections.front().IsRamp() &&
-         std::abs(t.dBpm / bpm - 1.0) > 0.04;
+  return std::none_of(t.shape.sections.begin(), t.shape.sections.end(),
+                      [bpm](const TempoSection& s) {
+                        const double low = std::min(s.dStartBpm, s.dEndBpm);
+                        const double high = std::max(s.dStartBpm, s.dEndBpm);
+                        return low <= bpm * 1.04 && high >= bpm / 1.04;
+                      });
 }
 
 }  // namespace
@@ -192,9 +198,19 @@ RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const floa
       TrackOutcome outcome = TrackLevel(full, onsets, fps, level.dBpm, reported, tracked);
       // Beats tracked near a level that come out steady at another tempo
       // kept to no periodicity of the recording (the beating of a held
-      // chord's sines): they are not this level's beats.
-      if (outcome == TrackOutcome::Kept && Drifted(tracked, level.dBpm * reported))
+      // chord's sines): they are not this level's beats. Where they came out
+      // in sections none of which keeps the level, the windows' own tempos
+      // wandered off to a rhythm's inner pulse (a tresillo's dotted eighths
+      // at 4/3 of the beat): the level is tracked again as a tempo held
+      // throughout, and kept if its beats then keep to it.
+      if (outcome == TrackOutcome::Kept && Drifted(tracked, level.dBpm * reported)) {
         outcome = TrackOutcome::Scattered;
+        if (tracked.shape.sections.size() > 1) {
+          outcome = TrackLevel(full, onsets, fps, level.dBpm, reported, tracked, kSteadySpread);
+          if (outcome == TrackOutcome::Kept && Drifted(tracked, level.dBpm * reported))
+            outcome = TrackOutcome::Scattered;
+        }
+      }
       return outcome;
     };
     // In compound time the quarters are tracked first; where they drift to

@@ -29,6 +29,7 @@ TIM_GM = "/usr/share/sounds/sf2/TimGM6mb.sf2"
 
 # General MIDI drum keys
 KICK, RIM, SNARE, CLAP, HAT, OPEN_HAT, CRASH, RIDE, TAMB, SHAKER = 36, 37, 38, 39, 42, 46, 49, 51, 54, 70
+COWBELL = 56
 HAT_PEDAL = 44
 
 # MIDI time: one tick is 10 us (ppq 10000 at a set tempo of 100000 us per
@@ -293,6 +294,26 @@ def style_notes(style, bars, beats_per_bar, rng):
                 out.append((b0 + 2, 1.8, 2, k, 66))
             out.append((b0, 0.7, 1, root, 100))
             out.append((b0 + swing16(10), 0.7, 1, root + 5, 100))
+        elif style == "afro":
+            # Afrobeat: open hats off the beat, kick on 1 and the "and" of 3,
+            # a cowbell on a tresillo-like figure and the guitar on every
+            # second 16th; the windows' own tempos drift to the figure's
+            # dotted eighths, at 4/3 of the beat.
+            for q in range(4):
+                drum(b0 + q + 0.5, OPEN_HAT, 70)
+                drum(b0 + q, HAT, 60)
+            drum(b0, KICK, 115)
+            drum(b0 + 2.5, KICK, 105)
+            drum(b0 + 1, SNARE, 95)
+            drum(b0 + 3, SNARE, 95)
+            for beat in (0, 0.75, 1.5, 2.5, 3.0):
+                drum(b0 + beat, COWBELL, 75)
+            for s in range(16):
+                if s % 4 in (1, 3):
+                    out.append((b0 + s * 0.25, 0.2, 2, chord[s % 3] + 12, 72))
+            out.append((b0, 0.7, 1, root, 100))
+            out.append((b0 + 1.5, 0.4, 1, root + 7, 95))
+            out.append((b0 + 2.5, 0.9, 1, root + 5, 95))
         else:
             raise ValueError(style)
     return out
@@ -317,6 +338,7 @@ STYLE_PROGRAMS = {
     "strings": {0: 48, 1: 48},
     "blockchords": {0: 0},
     "hiphop": {1: 33, 2: 4},
+    "afro": {1: 33, 2: 27},
 }
 
 BEATS_PER_BAR = {"waltz": 3, "sixeight": 3, "sixeight-rock": 3}
@@ -369,6 +391,7 @@ SONGS = [
     ("strings-100", "strings", Clock(100), 12, 48000, FLUID_R3, ["reverb", "40"], "wav", 0),
     ("blockchords-66", "blockchords", Clock(66), 8, 44100, TIM_GM, [], "ogg", 0),
     ("hiphop-90", "hiphop", Clock(90), 12, 44100, FLUID_R3, [], "mp3", 0),
+    ("afro-108", "afro", Clock(108), 14, 44100, TIM_GM, [], "wav", 0),
     # At 96 kHz the analysis runs at 10.7 kHz, where this song's dotted-half
     # level once won by a hair and its drifting beats gave 158.71.
     ("disco-163-96khz-flac", "disco", Clock(163), 20, 96000, FLUID_R3, [], "flac", 0),

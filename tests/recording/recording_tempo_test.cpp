@@ -183,6 +183,8 @@ TEST_F(Recordings, EachRuleOfTheLevelGivesTheDawTempo) {
            Case{"halftime-140.wav", 140.0, "half time: the DAW's tempo, not the backbeat's"},
            Case{"dnb-174.wav", 174.0, "a two-step kicks a quarter early at 87: the offbeat at 174"},
            Case{"ballad-72.wav", 72.0, "beats that take turns with their offbeat eighths at 144"},
+           Case{"afro-108.wav", 108.0,
+                "a cowbell's dotted eighths at 144 move no window's tempo off the beat"},
        }) {
     const RecordingTempo& t = Answers().at(c.file).tempo;
     EXPECT_NEAR(t.dBpm, c.bpm, 0.05) << c.file << ": " << c.rule;
