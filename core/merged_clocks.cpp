@@ -20,7 +20,11 @@ void MergedClocks::Tick(std::int64_t frame) {
   m_nFound = judged.bAlternates ? m_nFound + 1 : 0;
   m_nSinceAlternating = judged.bAlternates ? 0 : std::min(m_nSinceAlternating + 1, kJudgements);
   if (m_bMerged) {
-    m_bMerged = std::abs(judged.dTickFrames / m_dMergedTickFrames - 1.0) <= kRateChange;
+    // Parted once the rate changed and the ticks keep close to one line, as
+    // one clock's do: ticks lost on the way move the rate of two clocks'
+    // ticks too, but those stray as far as ever.
+    const bool moved = std::abs(judged.dTickFrames / m_dMergedTickFrames - 1.0) > kRateChange;
+    m_bMerged = !(moved && judged.dScatter < kScatter);
   } else if (m_nFound >= kJudgements) {
     m_bMerged = true;
     m_dMergedTickFrames = judged.dTickFrames;
@@ -36,24 +40,45 @@ MergedClocks::Judgement MergedClocks::Judge() const {
   for (std::size_t i = 0; i < kWindow; ++i) {
     y[i] = static_cast<double>(m_aFrames[(first + i) % kWindow] - origin);
   }
+  // Their places: one after another, but an interval well beyond the
+  // stream's usual ones (1.75 of its median and 1.5 of its upper quartile)
+  // holds lost ticks, as many as its median interval goes into it, each of
+  // which keeps its place, so that a lost tick neither breaks the line by a
+  // tick nor hides the swing about it. (Where two clocks near one tempo
+  // arrive, the intervals spread from none to one clock's tick, and only
+  // such a gap counts more than one.)
+  std::array<double, kWindow - 1> sorted{};
+  for (std::size_t i = 1; i < kWindow; ++i) sorted[i - 1] = y[i] - y[i - 1];
+  const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+  std::nth_element(sorted.begin(), middle, sorted.end());
+  const double median = *middle;
+  const auto upper = sorted.begin() + static_cast<std::ptrdiff_t>(3 * sorted.size() / 4);
+  std::nth_element(middle, upper, sorted.end());
+  const double gap = std::max(1.75 * median, 1.5 * *upper);
+  std::array<double, kWindow> x{};
+  for (std::size_t i = 1; i < kWindow; ++i) {
+    const double interval = y[i] - y[i - 1];
+    x[i] = x[i - 1] + (median > 0.0 && interval >= gap ? std::round(interval / median) : 1.0);
+  }
   Judgement judged;
-  judged.dTickFrames = y[kWindow - 1] / static_cast<double>(kWindow - 1);
+  judged.dTickFrames = y[kWindow - 1] / x[kWindow - 1];
   if (judged.dTickFrames < kShortestTickSeconds * m_dFramesPerSecond) return judged;
-  constexpr double kMeanX = (static_cast<double>(kWindow) - 1.0) / 2.0;
+  double meanX = 0.0;
+  for (const double v : x) meanX += v;
+  meanX /= static_cast<double>(kWindow);
   double meanY = 0.0;
   for (const double v : y) meanY += v;
   meanY /= static_cast<double>(kWindow);
   double sxx = 0.0, sxy = 0.0;
   for (std::size_t i = 0; i < kWindow; ++i) {
-    const double x = static_cast<double>(i) - kMeanX;
-    sxx += x * x;
-    sxy += x * (y[i] - meanY);
+    sxx += (x[i] - meanX) * (x[i] - meanX);
+    sxy += (x[i] - meanX) * (y[i] - meanY);
   }
   const double slope = sxy / sxx;
   std::array<double, kWindow> e{};
   double squares = 0.0;
   for (std::size_t i = 0; i < kWindow; ++i) {
-    e[i] = y[i] - meanY - slope * (static_cast<double>(i) - kMeanX);
+    e[i] = y[i] - meanY - slope * (x[i] - meanX);
     squares += e[i] * e[i];
   }
   if (!(slope > 0.0) || !(squares > 0.0)) return judged;
@@ -69,6 +94,7 @@ MergedClocks::Judgement MergedClocks::Judge() const {
     least = std::min(least, lagged / squares);
   }
   const double scatter = std::sqrt(squares / static_cast<double>(kWindow)) / slope;
+  judged.dScatter = scatter;
   judged.bAlternates = least < kAlternation && scatter >= kScatter;
   return judged;
 }

@@ -25,8 +25,11 @@
 // Two clocks at nearly one tempo drift in and out of step, and while they
 // are half a tick apart they look like one clock twice as fast: once found,
 // they are two for as long as the ticks keep coming at the rate they came at
-// (within kRateChange): one device unplugged, or its tempo changed, changes
-// it.
+// (within kRateChange) or keep straying far from their line: one device
+// unplugged, or its tempo changed, changes the rate and leaves one clock's
+// ticks, close to their line. (Ticks lost on the way change the rate a
+// little; an interval of nearly two of the stream's usual ones or more holds
+// lost ticks, which keep their places on the line.)
 //
 // Constant memory; a tick costs constant time, a fit over the window every
 // kWindow / 2 ticks.
@@ -63,6 +66,7 @@ class MergedClocks {
   struct Judgement {
     bool bAlternates = false;
     double dTickFrames = 0.0;  // the window's mean tick length
+    double dScatter = 0.0;     // the ticks' RMS distance from their line, in ticks
   };
   Judgement Judge() const;
 

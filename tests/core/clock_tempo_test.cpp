@@ -925,6 +925,47 @@ TEST(ClockTempo, AClockJoinedByOneSeveralTimesAsFastShowsNoOtherFigure) {
   }
 }
 
+// The same two clocks through a queue that loses one tick in twenty: each
+// lost tick broke the line the ticks swing about by a tick, which hid the
+// swing (two clocks were said in 17 runs of 40), and moved the window's rate,
+// which took them for one again. Two clocks are said, and stay said.
+TEST(ClockTempo, TwoClocksAreSaidThoughTicksAreLostOnTheWay) {
+  struct Case {
+    double first, second;
+  };
+  for (const Case& c : {Case{34.85, 289.26}, Case{60, 366}}) {
+    constexpr double kRate = 44100;
+    constexpr double kJitterMs = 1.0;
+    constexpr double kLostShare = 0.05;
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+      SCOPED_TRACE(testing::Message() << FormatTwoDecimals(c.first) << " and "
+                                      << FormatTwoDecimals(c.second) << ", seed " << seed);
+      std::mt19937 engine(seed);
+      std::vector<std::int64_t> ticks;
+      const auto add = [&](double at) {
+        const std::int64_t frame =
+            kFrameStart +
+            std::llround(std::max(0.0, at + UniformSigned(engine) * kJitterMs * kRate / 1000.0));
+        if ((UniformSigned(engine) + 1.0) / 2.0 >= kLostShare) ticks.push_back(frame);
+      };
+      const double first = kRate * 60.0 / (24.0 * c.first);
+      const double second = kRate * 60.0 / (24.0 * c.second);
+      const double joins = 30 * kBeat * first + 100.0 * seed;
+      for (double f = 0.0; f < 60 * kBeat * first; f += first) add(f);
+      for (double f = joins; f < 60 * kBeat * first; f += second) add(f);
+      std::sort(ticks.begin(), ticks.end());
+      ClockTempo clock(kRate);
+      bool said = false;
+      for (const std::int64_t f : ticks) {
+        clock.Tick(f);
+        said = said || clock.State(f) == ClockState::TwoClocks;
+      }
+      EXPECT_TRUE(said);
+      EXPECT_EQ(clock.State(ticks.back()), ClockState::TwoClocks);
+    }
+  }
+}
+
 // A clock below the range sends each tick alone, after more than the
 // silence: it is said as too slow, one state between its ticks as at them,
 // not as one that stops and is awaited at every tick; one at the range's
