@@ -1,13 +1,14 @@
 #include "core/merged_clocks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace notravo {
 
 void MergedClocks::Clear() {
   m_nTicks = 0;
-  m_nFound = 0;
+  m_nRecent = 0;
   m_nSinceAlternating = kJudgements;
   m_bMerged = false;
 }
@@ -17,7 +18,8 @@ void MergedClocks::Tick(std::int64_t frame) {
   ++m_nTicks;
   if (m_nTicks < kWindow || m_nTicks % (kWindow / 2) != 0) return;
   const Judgement judged = Judge();
-  m_nFound = judged.bAlternates ? m_nFound + 1 : 0;
+  // The latest kRecentJudgements, one bit each, the latest lowest.
+  m_nRecent = (m_nRecent << 1 | (judged.bAlternates ? 1u : 0u)) & ((1u << kRecentJudgements) - 1u);
   m_nSinceAlternating = judged.bAlternates ? 0 : std::min(m_nSinceAlternating + 1, kJudgements);
   if (m_bMerged) {
     // Parted once the rate changed and the ticks keep close to one line, as
@@ -25,7 +27,8 @@ void MergedClocks::Tick(std::int64_t frame) {
     // ticks too, but those stray as far as ever.
     const bool moved = std::abs(judged.dTickFrames / m_dMergedTickFrames - 1.0) > kRateChange;
     m_bMerged = !(moved && judged.dScatter < kScatter);
-  } else if (m_nFound >= kJudgements) {
+    if (!m_bMerged) m_nRecent = 0;  // the one left is judged afresh
+  } else if (static_cast<std::size_t>(std::popcount(m_nRecent)) >= kJudgements) {
     m_bMerged = true;
     m_dMergedTickFrames = judged.dTickFrames;
   }

@@ -10,8 +10,10 @@
 // each tick where the clocks are near one tempo, every two or three where
 // one is two or three times the other, and over up to twelve, a sawtooth,
 // where one is up to eight times as fast as the other) while they stray far
-// (kScatter of the tick length or more), in kJudgements windows in a row,
-// are two clocks. (One clock's, with USB jitter or late periods, stays
+// (kScatter of the tick length or more), in kJudgements of the latest
+// kRecentJudgements windows, are two clocks (a lost tick the gaps do not
+// show, beside the other clock's, can hide the swing in a window or two).
+// (One clock's, with USB jitter or late periods, stays
 // above -0.1; with jitter of a third of its tick length or more (5 ms at
 // 174 BPM) it dips to -0.4 now and then, which two clocks' ticks stay well
 // below; with jitter of half its tick length, as only a clock far above
@@ -48,6 +50,7 @@ class MergedClocks {
   static constexpr std::size_t kLongestLag = 12;
   static constexpr double kScatter = 0.15;
   static constexpr std::size_t kJudgements = 4;
+  static constexpr std::size_t kRecentJudgements = 2 * kJudgements;
   static constexpr double kShortestTickSeconds = 0.005;
   static constexpr double kRateChange = 0.05;
 
@@ -73,7 +76,7 @@ class MergedClocks {
   double m_dFramesPerSecond;
   std::array<std::int64_t, kWindow> m_aFrames{};
   std::size_t m_nTicks = 0;  // ticks since Clear, the latest at (m_nTicks - 1) % kWindow
-  std::size_t m_nFound = 0;  // judgements in a row that found the ticks alternating
+  unsigned m_nRecent = 0;    // which of the latest kRecentJudgements found them alternating
   std::size_t m_nSinceAlternating = kJudgements;  // judgements since the latest that did
   bool m_bMerged = false;
   double m_dMergedTickFrames = 0.0;  // the mean tick length when they were found
