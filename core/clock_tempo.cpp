@@ -244,27 +244,21 @@ void ClockTempo::Wait(std::int64_t frame, std::int64_t number, Side side) {
   // one as well, and let go where that finds a few lost ticks (a clock that
   // halves its tempo loses none: it skips every other tick) and the run's
   // tempo. After a storm, the ticks say where the run goes on, as below.
-  if (lostAmong && keepsRunTempo(points, own)) {
-    m_off.count = 0;
-    return;
-  }
-  if (m_dSlopeFrames > 0.0 && m_storm == Storm::Calm) {
+  const auto asRunKeepsTempo = [&] {
+    if (!(m_dSlopeFrames > 0.0) || m_storm != Storm::Calm) return false;
     std::array<std::int64_t, kChangeTicks + 1> frames{};
     std::array<std::int64_t, kChangeTicks + 1> asRun{};
     frames[0] = m_aFrames[m_nCount - 1];
     std::copy(m_off.frames.begin(), m_off.frames.end(), frames.begin() + 1);
     NumberByTick(frames, asRun, m_dSlopeFrames);
     const std::int64_t lost = asRun.back() - static_cast<std::int64_t>(kChangeTicks);
-    if (lost > 0 && lost <= kFewLostTicks) {
-      std::array<LinePoint, kChangeTicks> runPoints{};
-      const Line line = fitAsNumbered(std::span(asRun).subspan<1>(), runPoints);
-      if (keepsRunTempo(runPoints, line)) {
-        m_off.count = 0;
-        return;
-      }
-    }
-  }
+    if (lost <= 0 || lost > kFewLostTicks) return false;
+    std::array<LinePoint, kChangeTicks> runPoints{};
+    const Line line = fitAsNumbered(std::span(asRun).subspan<1>(), runPoints);
+    return keepsRunTempo(runPoints, line);
+  };
   m_off.count = 0;
+  if ((lostAmong && keepsRunTempo(points, own)) || asRunKeepsTempo()) return;
   if (RmsScatter(points, own) <= m_dThresholdSeconds && ownBpm >= kMinBpm && ownBpm <= kMaxBpm) {
     // A new tempo lies on a line of its own as tightly as the old one did:
     // the run goes on from these ticks alone (the interval that leads into

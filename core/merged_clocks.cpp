@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 
+#include "core/line_fit.h"
+
 namespace notravo {
 
 void MergedClocks::Clear() {
@@ -66,24 +68,18 @@ MergedClocks::Judgement MergedClocks::Judge() const {
   Judgement judged;
   judged.dTickFrames = y[kWindow - 1] / x[kWindow - 1];
   if (judged.dTickFrames < kShortestTickSeconds * m_dFramesPerSecond) return judged;
-  double meanX = 0.0;
-  for (const double v : x) meanX += v;
-  meanX /= static_cast<double>(kWindow);
-  double meanY = 0.0;
-  for (const double v : y) meanY += v;
-  meanY /= static_cast<double>(kWindow);
-  double sxx = 0.0, sxy = 0.0;
+  std::array<LinePoint, kWindow> points{};
   for (std::size_t i = 0; i < kWindow; ++i) {
-    sxx += (x[i] - meanX) * (x[i] - meanX);
-    sxy += (x[i] - meanX) * (y[i] - meanY);
+    points[i] = {.x = x[i], .seconds = y[i] / m_dFramesPerSecond};
   }
-  const double slope = sxy / sxx;
+  const Line line = FitPoints(points);
   std::array<double, kWindow> e{};
   double squares = 0.0;
   for (std::size_t i = 0; i < kWindow; ++i) {
-    e[i] = y[i] - meanY - slope * (x[i] - meanX);
+    e[i] = line.Residual(points[i]);
     squares += e[i] * e[i];
   }
+  const double slope = line.dSlope;
   if (!(slope > 0.0) || !(squares > 0.0)) return judged;
   // Their distances swing from one side to the other within a few ticks:
   // the autocorrelation at one of the lags up to kLongestLag well below zero

@@ -887,29 +887,40 @@ TEST(ClockTempo, TwoClocksOnOnePortAreSaidAndShowNoFigure) {
 // numbered as one clock's, swing about their line over several ticks, not
 // at each, and lie near a line of their own at the sum of the two tempos
 // (34.85 with 289.26 showed 324.22 and was never said). The first clock's
-// figure stays, the only one shown, and two clocks are said.
+// figure stays, the only one shown, and two clocks are said. Through a queue
+// that loses one tick in twenty, each lost tick broke the line the ticks
+// swing about by a tick, which hid the swing (two clocks were said in 17
+// runs of 40), and moved the window's rate, which took them for one again:
+// two clocks are said, and still said at the end. (Such a pair may still
+// show the sum before it is found.)
 TEST(ClockTempo, AClockJoinedByOneSeveralTimesAsFastShowsNoOtherFigure) {
   struct Case {
-    double first, second, jitterMs;
+    double first, second, jitterMs, lostShare;
   };
-  for (const Case& c : {Case{34.85, 289.26, 1.0}, Case{60, 366, 1.0}, Case{120, 300, 1.0}}) {
+  for (const Case& c :
+       {Case{34.85, 289.26, 1.0, 0.0}, Case{60, 366, 1.0, 0.0}, Case{120, 300, 1.0, 0.0},
+        Case{34.85, 289.26, 1.0, 0.05}, Case{60, 366, 1.0, 0.05}}) {
     constexpr double kRate = 44100;
     for (std::uint32_t seed = 1; seed <= 10; ++seed) {
-      SCOPED_TRACE(testing::Message() << FormatTwoDecimals(c.first) << " and "
-                                      << FormatTwoDecimals(c.second) << ", seed " << seed);
+      SCOPED_TRACE(testing::Message()
+                   << FormatTwoDecimals(c.first) << " and " << FormatTwoDecimals(c.second) << ", "
+                   << c.lostShare << " lost, seed " << seed);
       std::mt19937 engine(seed);
-      const auto jittered = [&](double at) {
-        return kFrameStart + std::llround(std::max(
-                                 0.0, at + UniformSigned(engine) * c.jitterMs * kRate / 1000.0));
-      };
       std::vector<std::int64_t> ticks;
+      const auto add = [&](double at) {
+        const std::int64_t frame =
+            kFrameStart +
+            std::llround(std::max(0.0, at + UniformSigned(engine) * c.jitterMs * kRate / 1000.0));
+        if (c.lostShare == 0.0 || (UniformSigned(engine) + 1.0) / 2.0 >= c.lostShare)
+          ticks.push_back(frame);
+      };
       const double first = kRate * 60.0 / (24.0 * c.first);
       const double second = kRate * 60.0 / (24.0 * c.second);
       // The first clock alone for thirty beats (its figure fixed by then),
       // then both for thirty more.
       const double joins = 30 * kBeat * first + 100.0 * seed;
-      for (double f = 0.0; f < 60 * kBeat * first; f += first) ticks.push_back(jittered(f));
-      for (double f = joins; f < 60 * kBeat * first; f += second) ticks.push_back(jittered(f));
+      for (double f = 0.0; f < 60 * kBeat * first; f += first) add(f);
+      for (double f = joins; f < 60 * kBeat * first; f += second) add(f);
       std::sort(ticks.begin(), ticks.end());
       ClockTempo clock(kRate);
       bool said = false;
@@ -919,46 +930,8 @@ TEST(ClockTempo, AClockJoinedByOneSeveralTimesAsFastShowsNoOtherFigure) {
         if (!clock.BpmText().empty()) shown.insert(clock.BpmText());
         said = said || clock.State(f) == ClockState::TwoClocks;
       }
-      EXPECT_EQ(shown, std::set<std::string>{FormatTwoDecimals(c.first)});
-      EXPECT_TRUE(said);
-    }
-  }
-}
-
-// The same two clocks through a queue that loses one tick in twenty: each
-// lost tick broke the line the ticks swing about by a tick, which hid the
-// swing (two clocks were said in 17 runs of 40), and moved the window's rate,
-// which took them for one again. Two clocks are said, and stay said.
-TEST(ClockTempo, TwoClocksAreSaidThoughTicksAreLostOnTheWay) {
-  struct Case {
-    double first, second;
-  };
-  for (const Case& c : {Case{34.85, 289.26}, Case{60, 366}}) {
-    constexpr double kRate = 44100;
-    constexpr double kJitterMs = 1.0;
-    constexpr double kLostShare = 0.05;
-    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
-      SCOPED_TRACE(testing::Message() << FormatTwoDecimals(c.first) << " and "
-                                      << FormatTwoDecimals(c.second) << ", seed " << seed);
-      std::mt19937 engine(seed);
-      std::vector<std::int64_t> ticks;
-      const auto add = [&](double at) {
-        const std::int64_t frame =
-            kFrameStart +
-            std::llround(std::max(0.0, at + UniformSigned(engine) * kJitterMs * kRate / 1000.0));
-        if ((UniformSigned(engine) + 1.0) / 2.0 >= kLostShare) ticks.push_back(frame);
-      };
-      const double first = kRate * 60.0 / (24.0 * c.first);
-      const double second = kRate * 60.0 / (24.0 * c.second);
-      const double joins = 30 * kBeat * first + 100.0 * seed;
-      for (double f = 0.0; f < 60 * kBeat * first; f += first) add(f);
-      for (double f = joins; f < 60 * kBeat * first; f += second) add(f);
-      std::sort(ticks.begin(), ticks.end());
-      ClockTempo clock(kRate);
-      bool said = false;
-      for (const std::int64_t f : ticks) {
-        clock.Tick(f);
-        said = said || clock.State(f) == ClockState::TwoClocks;
+      if (c.lostShare == 0.0) {
+        EXPECT_EQ(shown, std::set<std::string>{FormatTwoDecimals(c.first)});
       }
       EXPECT_TRUE(said);
       EXPECT_EQ(clock.State(ticks.back()), ClockState::TwoClocks);
