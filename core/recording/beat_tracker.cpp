@@ -8,10 +8,6 @@
 namespace notravo::recording {
 namespace {
 
-// How strongly an interval away from the local period is priced, against an
-// onset of the envelope's typical (unit standard deviation) strength.
-constexpr double kTightness = 60.0;
-
 // The time of the peak nearest to frame, refined by a parabola through it
 // and its neighbours: onsets fall between frames.
 double RefinedPeak(std::span<const float> x, std::size_t frame) {
@@ -46,7 +42,8 @@ double LocalPeriods::Longest() const {
   return 60.0 * dFramesPerSecond / slowest;
 }
 
-std::vector<Beat> TrackBeats(std::span<const float> x, const LocalPeriods& periodAt) {
+std::vector<Beat> TrackBeats(std::span<const float> x, const LocalPeriods& periodAt,
+                             double tightness) {
   const std::size_t n = x.size();
   std::vector<Beat> beats;
   if (n < 8) return beats;
@@ -84,7 +81,7 @@ std::vector<Beat> TrackBeats(std::span<const float> x, const LocalPeriods& perio
       price.resize(static_cast<std::size_t>(farthest - nearest + 1));
       for (std::int64_t d = nearest; d <= farthest; ++d) {
         const double ratio = std::log(static_cast<double>(d) / period);
-        price[static_cast<std::size_t>(d - nearest)] = kTightness * ratio * ratio;
+        price[static_cast<std::size_t>(d - nearest)] = tightness * ratio * ratio;
       }
     }
     double best = 0.0;  // starting a new sequence here costs nothing

@@ -31,7 +31,17 @@ struct LocalPeriods {
   double Longest() const;
 };
 
+// How strongly an interval away from the local period is priced, against an
+// onset of the envelope's typical (unit standard deviation) strength:
+// kFreeBeats lets beats follow a player's timing and land on the onsets
+// nearest them; kHeldBeats holds them to the period, so that a pattern's
+// syncopated hits (a two-step's kick a sixteenth before the beat) do not
+// pull a beat off it.
+inline constexpr double kFreeBeats = 60.0;
+inline constexpr double kHeldBeats = 300.0;
+
 // The beats, in order; none for an envelope without onsets.
-std::vector<Beat> TrackBeats(std::span<const float> detrended, const LocalPeriods& periodAt);
+std::vector<Beat> TrackBeats(std::span<const float> detrended, const LocalPeriods& periodAt,
+                             double tightness = kFreeBeats);
 
 }  // namespace notravo::recording

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/recording/beat_tracker.h"
 #include "core/recording/onset_envelope.h"
@@ -23,6 +24,9 @@ constexpr double kLeastFollowOn = -0.035;
 constexpr double kMostScatter = 0.06;
 // Sections shorter than this, on average, are no tempo but wandering.
 constexpr double kShortestMeanSectionBeats = 12.0;
+// Beats held to the period keep the tempo the free beats kept within this
+// share, or they are not that tempo's beats.
+constexpr double kHeldAgreement = 0.01;
 
 struct Relative {
   double ratio;
@@ -99,9 +103,12 @@ enum class TrackOutcome { Kept, NoPulse, Scattered };
 // The beats tracked at levelBpm; the tempos reported are `reported` times
 // theirs (1.5 for the quarters of compound time, whose beats are tracked at
 // the dotted quarter: the quarter is no periodicity of music in six).
+// spread: how far the windows' own tempos may stray from the level
+// (LocalTemposAt); tightness: how closely the beats keep to them
+// (TrackBeats).
 TrackOutcome TrackLevel(const WindowedAcf& full, std::span<const float> onsets, double fps,
-                        double levelBpm, double reported, Tracked& t,
-                        double spread = kLocalSpread) {
+                        double levelBpm, double reported, Tracked& t, double spread = kLocalSpread,
+                        double tightness = kFreeBeats) {
   const LocalTempos local = LocalTemposAt(full, onsets, levelBpm, spread);
   const std::vector<double>& tempos = local.tempos;
   t.dPulseStrength = local.dPulse;
@@ -113,7 +120,7 @@ TrackOutcome TrackLevel(const WindowedAcf& full, std::span<const float> onsets, 
                               .nHopFrames = full.nHopFrames,
                               .nFrames = onsets.size(),
                               .dFallbackBpm = levelBpm};
-  t.beats = TrackBeats(onsets, periodAt);
+  t.beats = TrackBeats(onsets, periodAt, tightness);
   t.numbered = NumberBeats(t.beats, periodAt, fps);
   t.shape = FitTempo(t.numbered);
   if (t.shape.sections.empty()) return TrackOutcome::Scattered;
@@ -179,6 +186,10 @@ RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const floa
   // not a pulse), a level whose beats keep time is the tempo heard.
   const LevelCandidate* chosen = nullptr;
   Tracked tracked;
+  // The best level's beats, where they kept its tempo throughout but
+  // scattered about it (tracked freely, in a pattern whose every bar
+  // syncopates one beat), and the tempo they kept.
+  std::optional<double> steadyButScattered;
   for (const LevelCandidate& level : levels) {
     const bool first = &level == &levels.front();
     if (!first && (level.dScore < 0.5 * levels.front().dScore || level.profile.Contrast() < 2.0 ||
@@ -227,6 +238,10 @@ RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const floa
       return outcome;
     };
     TrackOutcome outcome = compound ? inSix() : asItStands();
+    if (first && !compound && outcome == TrackOutcome::Scattered &&
+        tracked.shape.sections.size() == 1 &&
+        !Drifted(tracked, level.dBpm * (level.bBarOfEight ? 0.5 : 1.0)))
+      steadyButScattered = tracked.dBpm;
     // The division was judged on the fold of the whole recording; where the
     // beats then change tempo, sections at other tempos filled the fold's
     // thirds, and the level is taken as it stands.
@@ -238,6 +253,19 @@ RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const floa
     }
     // No pulse at the best level is no pulse at all.
     if (first && outcome == TrackOutcome::NoPulse) return answer;
+  }
+  // No level keeps time, but the best one's beats kept its tempo, each bar
+  // with a beat pulled off it: held to the period they land on the beat,
+  // and the tempo is theirs if it is the one they kept.
+  if (chosen == nullptr && steadyButScattered) {
+    const LevelCandidate& level = levels.front();
+    const double reported = level.bBarOfEight ? 0.5 : 1.0;
+    if (TrackLevel(full, onsets, fps, level.dBpm, reported, tracked, kLocalSpread, kHeldBeats) ==
+            TrackOutcome::Kept &&
+        !Drifted(tracked, level.dBpm * reported) &&
+        std::abs(tracked.dBpm / *steadyButScattered - 1.0) < kHeldAgreement) {
+      chosen = &level;
+    }
   }
   if (chosen == nullptr) return answer;
   const TempoShape& shape = tracked.shape;

@@ -294,6 +294,23 @@ def style_notes(style, bars, beats_per_bar, rng):
                 out.append((b0 + 2, 1.8, 2, k, 66))
             out.append((b0, 0.7, 1, root, 100))
             out.append((b0 + swing16(10), 0.7, 1, root + 5, 100))
+        elif style == "garage":
+            # UK two-step garage: kick on one and a shuffled sixteenth before
+            # three, snare on two and four, hats on the shuffled sixteenths
+            # between the eighths; a beat tracked freely lands on that early
+            # kick once a bar.
+            shuffle16 = lambda s: s * 0.25 + (0.07 if s % 2 else 0.0)
+            drum(b0, KICK, 118)
+            drum(b0 + shuffle16(7), KICK, 105)
+            drum(b0 + 1, SNARE, 110)
+            drum(b0 + 3, SNARE, 110)
+            for e in range(8):
+                drum(b0 + shuffle16(2 * e + 1), HAT, 65)
+            out.append((b0, 0.4, 1, root, 100))
+            out.append((b0 + shuffle16(7), 0.4, 1, root + 7, 95))
+            for k in chord:
+                out.append((b0 + 0.5, 0.2, 2, k + 12, 60))
+                out.append((b0 + 2.5, 0.2, 2, k + 12, 60))
         elif style == "afro":
             # Afrobeat: open hats off the beat, kick on 1 and the "and" of 3,
             # a cowbell on a tresillo-like figure and the guitar on every
@@ -339,6 +356,7 @@ STYLE_PROGRAMS = {
     "blockchords": {0: 0},
     "hiphop": {1: 33, 2: 4},
     "afro": {1: 33, 2: 27},
+    "garage": {1: 38, 2: 89},
 }
 
 BEATS_PER_BAR = {"waltz": 3, "sixeight": 3, "sixeight-rock": 3}
@@ -392,6 +410,7 @@ SONGS = [
     ("blockchords-66", "blockchords", Clock(66), 8, 44100, TIM_GM, [], "ogg", 0),
     ("hiphop-90", "hiphop", Clock(90), 12, 44100, FLUID_R3, [], "mp3", 0),
     ("afro-108", "afro", Clock(108), 14, 44100, TIM_GM, [], "wav", 0),
+    ("garage-132", "garage", Clock(132), 16, 44100, FLUID_R3, [], "wav", 0),
     # At 96 kHz the analysis runs at 10.7 kHz, where this song's dotted-half
     # level once won by a hair and its drifting beats gave 158.71.
     ("disco-163-96khz-flac", "disco", Clock(163), 20, 96000, FLUID_R3, [], "flac", 0),

@@ -185,6 +185,8 @@ TEST_F(Recordings, EachRuleOfTheLevelGivesTheDawTempo) {
            Case{"ballad-72.wav", 72.0, "beats that take turns with their offbeat eighths at 144"},
            Case{"afro-108.wav", 108.0,
                 "a cowbell's dotted eighths at 144 move no window's tempo off the beat"},
+           Case{"garage-132.wav", 132.0,
+                "a two-step's kick a sixteenth before three pulls no beat off the tempo"},
        }) {
     const RecordingTempo& t = Answers().at(c.file).tempo;
     EXPECT_NEAR(t.dBpm, c.bpm, 0.05) << c.file << ": " << c.rule;
