@@ -11,7 +11,7 @@ namespace notravo {
 void MergedClocks::Clear() {
   m_nTicks = 0;
   m_nRecent = 0;
-  m_nSinceAlternating = kJudgements;
+  m_nSinceSuspect = kJudgements;
   m_bMerged = false;
 }
 
@@ -22,7 +22,7 @@ void MergedClocks::Tick(std::int64_t frame) {
   const Judgement judged = Judge();
   // The latest kRecentJudgements, one bit each, the latest lowest.
   m_nRecent = (m_nRecent << 1 | (judged.bAlternates ? 1u : 0u)) & ((1u << kRecentJudgements) - 1u);
-  m_nSinceAlternating = judged.bAlternates ? 0 : std::min(m_nSinceAlternating + 1, kJudgements);
+  m_nSinceSuspect = judged.bSuspect ? 0 : std::min(m_nSinceSuspect + 1, kJudgements);
   if (m_bMerged) {
     // Parted once the rate changed and the ticks keep close to one line, as
     // one clock's do: ticks lost on the way move the rate of two clocks'
@@ -95,6 +95,7 @@ MergedClocks::Judgement MergedClocks::Judge() const {
   const double scatter = std::sqrt(squares / static_cast<double>(kWindow)) / slope;
   judged.dScatter = scatter;
   judged.bAlternates = least < kAlternation && scatter >= kScatter;
+  judged.bSuspect = judged.bAlternates || (least < kSuspectedSwing && scatter >= kSuspectedScatter);
   return judged;
 }
 

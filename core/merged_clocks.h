@@ -22,7 +22,15 @@
 //
 // A judgement that finds them swinging makes two clocks suspected until
 // kJudgements more find them not: while suspected, no new figure is shown,
-// so that the sum of two clocks is not shown while they are being found.
+// so that the sum of two clocks is not shown while they are being found. So
+// does one whose ticks swing less clearly (below kSuspectedSwing) but stray
+// further (kSuspectedScatter of the tick or more), as the ticks of a clock
+// merged with another's two to eight times as fast do once ticks are lost on
+// the way: then only a window in four or five is found swinging, and
+// meanwhile the ticks, taken for one clock's, look like one that wanders.
+// One clock's ticks stray that far only with late periods of half its tick
+// (a clock near 400 BPM on a busy machine), whose first figure then comes
+// a fraction of a beat later; suspicion only holds a figure back.
 //
 // Two clocks at nearly one tempo drift in and out of step, and while they
 // are half a tick apart they look like one clock twice as fast: once found,
@@ -49,6 +57,8 @@ class MergedClocks {
   static constexpr double kAlternation = -0.45;
   static constexpr std::size_t kLongestLag = 12;
   static constexpr double kScatter = 0.15;
+  static constexpr double kSuspectedSwing = -0.2;
+  static constexpr double kSuspectedScatter = 0.35;
   static constexpr std::size_t kJudgements = 4;
   static constexpr std::size_t kRecentJudgements = 2 * kJudgements;
   static constexpr double kShortestTickSeconds = 0.005;
@@ -62,12 +72,14 @@ class MergedClocks {
   void Clear();
   bool Merged() const { return m_bMerged; }
   // Whether one of the latest kJudgements judgements found the ticks
-  // alternating: two clocks may be arriving, and are not yet found.
-  bool Suspected() const { return m_nSinceAlternating < kJudgements; }
+  // alternating, or swinging and straying far: two clocks may be arriving,
+  // and are not yet found.
+  bool Suspected() const { return m_nSinceSuspect < kJudgements; }
 
  private:
   struct Judgement {
     bool bAlternates = false;
+    bool bSuspect = false;     // alternating, or swinging less clearly and straying further
     double dTickFrames = 0.0;  // the window's mean tick length
     double dScatter = 0.0;     // the ticks' RMS distance from their line, in ticks
   };
@@ -77,7 +89,7 @@ class MergedClocks {
   std::array<std::int64_t, kWindow> m_aFrames{};
   std::size_t m_nTicks = 0;  // ticks since Clear, the latest at (m_nTicks - 1) % kWindow
   unsigned m_nRecent = 0;    // which of the latest kRecentJudgements found them alternating
-  std::size_t m_nSinceAlternating = kJudgements;  // judgements since the latest that did
+  std::size_t m_nSinceSuspect = kJudgements;  // judgements since the latest suspect one
   bool m_bMerged = false;
   double m_dMergedTickFrames = 0.0;  // the mean tick length when they were found
 };

@@ -891,15 +891,16 @@ TEST(ClockTempo, TwoClocksOnOnePortAreSaidAndShowNoFigure) {
 // that loses one tick in twenty, each lost tick broke the line the ticks
 // swing about by a tick, which hid the swing (two clocks were said in 17
 // runs of 40), and moved the window's rate, which took them for one again:
-// two clocks are said, and still said at the end. (Such a pair may still
-// show the sum before it is found.)
+// two clocks are said, and still said at the end. Before they were found,
+// such a pair showed figures near the sum (120 with 300 gave 386.66 and 22
+// more); while the ticks swing and stray far, no figure is shown.
 TEST(ClockTempo, AClockJoinedByOneSeveralTimesAsFastShowsNoOtherFigure) {
   struct Case {
     double first, second, jitterMs, lostShare;
   };
   for (const Case& c :
        {Case{34.85, 289.26, 1.0, 0.0}, Case{60, 366, 1.0, 0.0}, Case{120, 300, 1.0, 0.0},
-        Case{34.85, 289.26, 1.0, 0.05}, Case{60, 366, 1.0, 0.05}}) {
+        Case{34.85, 289.26, 1.0, 0.05}, Case{60, 366, 1.0, 0.05}, Case{120, 300, 1.0, 0.05}}) {
     constexpr double kRate = 44100;
     for (std::uint32_t seed = 1; seed <= 10; ++seed) {
       SCOPED_TRACE(testing::Message()
@@ -930,9 +931,7 @@ TEST(ClockTempo, AClockJoinedByOneSeveralTimesAsFastShowsNoOtherFigure) {
         if (!clock.BpmText().empty()) shown.insert(clock.BpmText());
         said = said || clock.State(f) == ClockState::TwoClocks;
       }
-      if (c.lostShare == 0.0) {
-        EXPECT_EQ(shown, std::set<std::string>{FormatTwoDecimals(c.first)});
-      }
+      EXPECT_EQ(shown, std::set<std::string>{FormatTwoDecimals(c.first)});
       EXPECT_TRUE(said);
       EXPECT_EQ(clock.State(ticks.back()), ClockState::TwoClocks);
     }
