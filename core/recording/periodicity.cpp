@@ -28,6 +28,13 @@ constexpr std::size_t kLeastHeardOnsets = 4;
 // How much more the low band must repeat after eight beats than after four
 // for the level's bar to be eight beats long.
 constexpr double kBarOfEight = 1.8;
+// A level at which the low band repeats more than at half of it has the kick
+// and the bass on its beats, and scores up to this share more. A bass riff
+// repeats at its own length (two beats, a dotted quarter) far more than any
+// beat does, and beyond this lifted that length over the beat: a speed
+// garage bass under a kick on every beat at 130 read as 65, a techno riff
+// in dotted eighths at 133 as 66.5.
+constexpr double kMostLowAccent = 0.4;
 // In six, the eighths between the dotted quarters are played softer than
 // them, beyond the drums: at most this share of the beat's onsets without
 // cymbals (waltzes play their second and third beats at 0.38 and more).
@@ -303,7 +310,8 @@ LevelCandidate ScoreLevel(const WindowedAcf& full, const WindowedAcf& low,
   }
   c.profile = FoldBeats(detrended, fps, c.dBpm);
   c.bodyProfile = FoldBeats(body, fps, c.dBpm);
-  c.dScore = std::max(0.0, c.dComb) * TempoPrior(c.dBpm) * (1.0 + std::max(0.0, c.dLowAccent));
+  c.dScore = std::max(0.0, c.dComb) * TempoPrior(c.dBpm) *
+             (1.0 + std::clamp(c.dLowAccent, 0.0, kMostLowAccent));
   return c;
 }
 

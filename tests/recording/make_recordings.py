@@ -311,6 +311,20 @@ def style_notes(style, bars, beats_per_bar, rng):
             for k in chord:
                 out.append((b0 + 0.5, 0.2, 2, k + 12, 60))
                 out.append((b0 + 2.5, 0.2, 2, k + 12, 60))
+        elif style == "speedgarage":
+            # Speed garage: a kick on every beat, the open hat off it,
+            # shuffled sixteenths, and a bass riff off the kick that repeats
+            # every two beats, far more than the low band does at the beat.
+            shuffle16 = lambda s: s * 0.25 + (0.06 if s % 2 else 0.0)
+            for q in range(4):
+                drum(b0 + q, KICK, 115)
+                drum(b0 + q + 0.5, OPEN_HAT, 75)
+            for s in range(16):
+                drum(b0 + shuffle16(s), HAT, 55 if s % 2 else 40)
+            drum(b0 + 1, SNARE, 100)
+            drum(b0 + 3, SNARE, 100)
+            for beat in (0.75, 1.5, 2.75, 3.5):
+                out.append((b0 + beat, 0.3, 1, root + 12, 100))
         elif style == "afro":
             # Afrobeat: open hats off the beat, kick on 1 and the "and" of 3,
             # a cowbell on a tresillo-like figure and the guitar on every
@@ -357,6 +371,7 @@ STYLE_PROGRAMS = {
     "hiphop": {1: 33, 2: 4},
     "afro": {1: 33, 2: 27},
     "garage": {1: 38, 2: 89},
+    "speedgarage": {1: 38, 2: 81},
 }
 
 BEATS_PER_BAR = {"waltz": 3, "sixeight": 3, "sixeight-rock": 3}
@@ -411,6 +426,7 @@ SONGS = [
     ("hiphop-90", "hiphop", Clock(90), 12, 44100, FLUID_R3, [], "mp3", 0),
     ("afro-108", "afro", Clock(108), 14, 44100, TIM_GM, [], "wav", 0),
     ("garage-132", "garage", Clock(132), 16, 44100, FLUID_R3, [], "wav", 0),
+    ("speedgarage-130", "speedgarage", Clock(130), 16, 44100, TIM_GM, [], "wav", 0),
     # At 96 kHz the analysis runs at 10.7 kHz, where this song's dotted-half
     # level once won by a hair and its drifting beats gave 158.71.
     ("disco-163-96khz-flac", "disco", Clock(163), 20, 96000, FLUID_R3, [], "flac", 0),

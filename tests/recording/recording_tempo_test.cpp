@@ -187,6 +187,8 @@ TEST_F(Recordings, EachRuleOfTheLevelGivesTheDawTempo) {
                 "a cowbell's dotted eighths at 144 move no window's tempo off the beat"},
            Case{"garage-132.wav", 132.0,
                 "a two-step's kick a sixteenth before three pulls no beat off the tempo"},
+           Case{"speedgarage-130.wav", 130.0,
+                "a bass riff that repeats every two beats lifts no level over a kick on each"},
        }) {
     const RecordingTempo& t = Answers().at(c.file).tempo;
     EXPECT_NEAR(t.dBpm, c.bpm, 0.05) << c.file << ": " << c.rule;
