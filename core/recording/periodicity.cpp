@@ -35,6 +35,11 @@ constexpr double kBarOfEight = 1.8;
 // garage bass under a kick on every beat at 130 read as 65, a techno riff
 // in dotted eighths at 133 as 66.5.
 constexpr double kMostLowAccent = 0.4;
+// A beat syncopated by a quarter is drum and bass's two-step, at half the
+// DAW's tempo, up to this tempo for the level twice as fast (drum and bass
+// runs from 160 to 180); above it, it is a slower beat's own figure of
+// sixteenths, the 3-3-2 of afroswing or dembow, read at double before.
+constexpr double kFastestTwoStepBpm = 180.0;
 // In six, the eighths between the dotted quarters are played softer than
 // them, beyond the drums: at most this share of the beat's onsets without
 // cymbals (waltzes play their second and third beats at 0.38 and more).
@@ -355,12 +360,14 @@ std::vector<LevelCandidate> RankLevels(const WindowedAcf& full, const WindowedAc
   // Too slow: strong onsets halfway between its beats, where the level twice
   // as fast has its beats standing clear of everything between them; or its
   // beats syncopated by a quarter with no quarters around, where the level
-  // twice as fast repeats nearly as well. (Music is seldom written above
-  // 205 BPM: there the slower level stands.)
+  // twice as fast repeats nearly as well and is drum and bass's tempo (up to
+  // kFastestTwoStepBpm). (Music is seldom written above 205 BPM: there the
+  // slower level stands.)
   const auto tooSlow = [](const LevelCandidate& slow, const LevelCandidate& fast) {
     const bool clearer = slow.profile.Contrast() < 2.0 && fast.profile.Contrast() >= 2.8 &&
                          fast.bodyProfile.Contrast() >= 2.5 && fast.dComb >= 0.75 * slow.dComb;
-    const bool syncopated = slow.profile.SyncopatedByAQuarter() && fast.dComb >= 0.6 * slow.dComb;
+    const bool syncopated = slow.profile.SyncopatedByAQuarter() && fast.dComb >= 0.6 * slow.dComb &&
+                            fast.dBpm <= kFastestTwoStepBpm;
     return fast.dBpm <= kFastestWrittenBpm && (clearer || syncopated);
   };
   // Too fast: every other beat carries the drums and the chords, the rest

@@ -325,6 +325,22 @@ def style_notes(style, bars, beats_per_bar, rng):
             drum(b0 + 3, SNARE, 100)
             for beat in (0.75, 1.5, 2.75, 3.5):
                 out.append((b0 + beat, 0.3, 1, root + 12, 100))
+        elif style == "afroswing":
+            # Afroswing: the kick on a 3-3-2 of sixteenths in each half bar,
+            # a rim on two and four, shaker sixteenths, chords on the
+            # off-sixteenths; its beats are syncopated by a quarter, as drum
+            # and bass's are at half its tempo.
+            for beat in (0, 0.75, 1.5, 2, 2.75, 3.5):
+                drum(b0 + beat, KICK, 105)
+            drum(b0 + 1, RIM, 100)
+            drum(b0 + 3, RIM, 100)
+            for s in range(16):
+                drum(b0 + s * 0.25, SHAKER, 60 if s % 4 == 0 else 40)
+            for k in chord:
+                out.append((b0 + 0.75, 0.4, 2, k + 12, 70))
+                out.append((b0 + 2.75, 0.4, 2, k + 12, 65))
+            out.append((b0, 0.7, 1, root, 100))
+            out.append((b0 + 1.5, 0.5, 1, root + 7, 95))
         elif style == "afro":
             # Afrobeat: open hats off the beat, kick on 1 and the "and" of 3,
             # a cowbell on a tresillo-like figure and the guitar on every
@@ -372,6 +388,7 @@ STYLE_PROGRAMS = {
     "afro": {1: 33, 2: 27},
     "garage": {1: 38, 2: 89},
     "speedgarage": {1: 38, 2: 81},
+    "afroswing": {1: 38, 2: 4},
 }
 
 BEATS_PER_BAR = {"waltz": 3, "sixeight": 3, "sixeight-rock": 3}
@@ -427,6 +444,7 @@ SONGS = [
     ("afro-108", "afro", Clock(108), 14, 44100, TIM_GM, [], "wav", 0),
     ("garage-132", "garage", Clock(132), 16, 44100, FLUID_R3, [], "wav", 0),
     ("speedgarage-130", "speedgarage", Clock(130), 16, 44100, TIM_GM, [], "wav", 0),
+    ("afroswing-96", "afroswing", Clock(96), 12, 44100, FLUID_R3, [], "wav", 0),
     # At 96 kHz the analysis runs at 10.7 kHz, where this song's dotted-half
     # level once won by a hair and its drifting beats gave 158.71.
     ("disco-163-96khz-flac", "disco", Clock(163), 20, 96000, FLUID_R3, [], "flac", 0),

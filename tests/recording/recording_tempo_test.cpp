@@ -189,6 +189,8 @@ TEST_F(Recordings, EachRuleOfTheLevelGivesTheDawTempo) {
                 "a two-step's kick a sixteenth before three pulls no beat off the tempo"},
            Case{"speedgarage-130.wav", 130.0,
                 "a bass riff that repeats every two beats lifts no level over a kick on each"},
+           Case{"afroswing-96.wav", 96.0,
+                "a 3-3-2 of sixteenths is a slow beat's figure, not a two-step at 192"},
        }) {
     const RecordingTempo& t = Answers().at(c.file).tempo;
     EXPECT_NEAR(t.dBpm, c.bpm, 0.05) << c.file << ": " << c.rule;
