@@ -25,8 +25,13 @@ constexpr double kMostScatter = 0.06;
 // Sections shorter than this, on average, are no tempo but wandering.
 constexpr double kShortestMeanSectionBeats = 12.0;
 // Beats held to the period keep the tempo the free beats kept within this
-// share, or they are not that tempo's beats.
+// share, and scatter about it by at most kMostHeldScatter of the period, or
+// they are not that tempo's beats: held near a pattern that only comes close
+// to repeating (an electro kick on one, the "and" of two and the last
+// sixteenth of three, near thirds of the bar at 3/4 of the tempo) they
+// still scatter by 4 % of their period, where a two-step's scatter by 1 %.
 constexpr double kHeldAgreement = 0.01;
+constexpr double kMostHeldScatter = 0.025;
 
 struct Relative {
   double ratio;
@@ -256,14 +261,16 @@ RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const floa
   }
   // No level keeps time, but the best one's beats kept its tempo, each bar
   // with a beat pulled off it: held to the period they land on the beat,
-  // and the tempo is theirs if it is the one they kept.
+  // and the tempo is theirs if it is the one they kept and they keep it
+  // tightly.
   if (chosen == nullptr && steadyButScattered) {
     const LevelCandidate& level = levels.front();
     const double reported = level.bBarOfEight ? 0.5 : 1.0;
     if (TrackLevel(full, onsets, fps, level.dBpm, reported, tracked, kLocalSpread, kHeldBeats) ==
             TrackOutcome::Kept &&
         !Drifted(tracked, level.dBpm * reported) &&
-        std::abs(tracked.dBpm / *steadyButScattered - 1.0) < kHeldAgreement) {
+        std::abs(tracked.dBpm / *steadyButScattered - 1.0) < kHeldAgreement &&
+        tracked.shape.dSpreadSeconds <= kMostHeldScatter * tracked.dTrackedPeriod) {
       chosen = &level;
     }
   }

@@ -341,6 +341,18 @@ def style_notes(style, bars, beats_per_bar, rng):
                 out.append((b0 + 2.75, 0.4, 2, k + 12, 65))
             out.append((b0, 0.7, 1, root, 100))
             out.append((b0 + 1.5, 0.5, 1, root + 7, 95))
+        elif style == "electro":
+            # Electro: an 808 kick on one, the "and" of two and the last
+            # sixteenth of three, claps on two and four, sixteenth hats.
+            # The kicks come near thirds of the bar, a periodicity at 3/4 of
+            # the tempo that beats held to it still scatter about.
+            for s in range(16):
+                drum(b0 + s * 0.25, HAT, 60 if s % 2 == 0 else 40)
+            for beat in (0, 1.5, 2.75):
+                drum(b0 + beat, KICK, 115)
+                out.append((b0 + beat, 0.3, 1, root, 100))
+            drum(b0 + 1, CLAP, 110)
+            drum(b0 + 3, CLAP, 110)
         elif style == "afro":
             # Afrobeat: open hats off the beat, kick on 1 and the "and" of 3,
             # a cowbell on a tresillo-like figure and the guitar on every
@@ -389,6 +401,7 @@ STYLE_PROGRAMS = {
     "garage": {1: 38, 2: 89},
     "speedgarage": {1: 38, 2: 81},
     "afroswing": {1: 38, 2: 4},
+    "electro": {1: 38, 2: 81},
 }
 
 BEATS_PER_BAR = {"waltz": 3, "sixeight": 3, "sixeight-rock": 3}
@@ -445,6 +458,7 @@ SONGS = [
     ("garage-132", "garage", Clock(132), 16, 44100, FLUID_R3, [], "wav", 0),
     ("speedgarage-130", "speedgarage", Clock(130), 16, 44100, TIM_GM, [], "wav", 0),
     ("afroswing-96", "afroswing", Clock(96), 12, 44100, FLUID_R3, [], "wav", 0),
+    ("electro-116-human", "electro", Clock(116), 14, 44100, TIM_GM, [], "wav", 6),
     # At 96 kHz the analysis runs at 10.7 kHz, where this song's dotted-half
     # level once won by a hair and its drifting beats gave 158.71.
     ("disco-163-96khz-flac", "disco", Clock(163), 20, 96000, FLUID_R3, [], "flac", 0),
