@@ -61,8 +61,10 @@ MergedClocks::Judgement MergedClocks::Judge() const {
   std::nth_element(middle, upper, sorted.end());
   const double gap = std::max(1.75 * median, 1.5 * *upper);
   std::array<double, kWindow> x{};
+  bool bunched = false;  // two ticks at one frame: a busy machine's held-up ticks
   for (std::size_t i = 1; i < kWindow; ++i) {
     const double interval = y[i] - y[i - 1];
+    bunched = bunched || interval == 0.0;
     x[i] = x[i - 1] + (median > 0.0 && interval >= gap ? std::round(interval / median) : 1.0);
   }
   Judgement judged;
@@ -95,7 +97,8 @@ MergedClocks::Judgement MergedClocks::Judge() const {
   const double scatter = std::sqrt(squares / static_cast<double>(kWindow)) / slope;
   judged.dScatter = scatter;
   judged.bAlternates = least < kAlternation && scatter >= kScatter;
-  judged.bSuspect = judged.bAlternates || (least < kSuspectedSwing && scatter >= kSuspectedScatter);
+  judged.bSuspect =
+      judged.bAlternates || (!bunched && least < kSuspectedSwing && scatter >= kSuspectedScatter);
   return judged;
 }
 

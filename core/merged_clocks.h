@@ -28,9 +28,12 @@
 // merged with another's two to eight times as fast do once ticks are lost on
 // the way: then only a window in four or five is found swinging, and
 // meanwhile the ticks, taken for one clock's, look like one that wanders.
-// One clock's ticks stray that far only with late periods of half its tick
-// (a clock near 400 BPM on a busy machine), whose first figure then comes
-// a fraction of a beat later; suspicion only holds a figure back.
+// One clock's ticks stray that far with late periods of half its tick (a
+// clock near 400 BPM on a busy machine), whose first figure then comes a
+// fraction of a beat later, and when held-up ticks are delivered at once: a
+// window holding two ticks at one frame is not suspected so, or one
+// clock's bunches would hold back every figure. Suspicion only holds a
+// figure back.
 //
 // Two clocks at nearly one tempo drift in and out of step, and while they
 // are half a tick apart they look like one clock twice as fast: once found,
