@@ -156,6 +156,14 @@ TrackOutcome TrackLevel(const WindowedAcf& full, std::span<const float> onsets, 
   return TrackOutcome::Kept;
 }
 
+// The share of a level's tempo reported when its beats are tracked as it
+// stands: a level whose bar would hold eight beats keeps time where the
+// beat, half as fast, may not (a swung or syncopated beat whose every other
+// beat falls off the grid), so its beats are tracked and its tempo halved.
+double ReportedShare(const LevelCandidate& level) {
+  return level.bBarOfEight ? 0.5 : 1.0;
+}
+
 // Whether beats tracked near one tempo came out at others: the tracker
 // followed a stronger level instead, or, in sections none of which keeps
 // the tempo (an afrobeat at 108 read as 138, 148 and 135.53), no level.
@@ -206,11 +214,8 @@ RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const floa
     // and the beat is the quarter.)
     const bool compound = level.profile.DividesInThree() && level.bodyProfile.ThirdsSound() &&
                           level.dBpm * 1.5 <= kFastestWrittenBpm;
-    // A level whose bar would hold eight beats keeps time where the beat, half
-    // as fast, may not (a swung or syncopated beat whose every other beat
-    // falls off the grid): its beats are tracked and its tempo halved.
     const auto asItStands = [&] {
-      const double reported = level.bBarOfEight ? 0.5 : 1.0;
+      const double reported = ReportedShare(level);
       TrackOutcome outcome = TrackLevel(full, onsets, fps, level.dBpm, reported, tracked);
       // Beats tracked near a level that come out steady at another tempo
       // kept to no periodicity of the recording (the beating of a held
@@ -244,8 +249,7 @@ RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const floa
     };
     TrackOutcome outcome = compound ? inSix() : asItStands();
     if (first && !compound && outcome == TrackOutcome::Scattered &&
-        tracked.shape.sections.size() == 1 &&
-        !Drifted(tracked, level.dBpm * (level.bBarOfEight ? 0.5 : 1.0)))
+        tracked.shape.sections.size() == 1 && !Drifted(tracked, level.dBpm * ReportedShare(level)))
       steadyButScattered = tracked.dBpm;
     // The division was judged on the fold of the whole recording; where the
     // beats then change tempo, sections at other tempos filled the fold's
@@ -265,7 +269,7 @@ RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const floa
   // tightly.
   if (chosen == nullptr && steadyButScattered) {
     const LevelCandidate& level = levels.front();
-    const double reported = level.bBarOfEight ? 0.5 : 1.0;
+    const double reported = ReportedShare(level);
     if (TrackLevel(full, onsets, fps, level.dBpm, reported, tracked, kLocalSpread, kHeldBeats) ==
             TrackOutcome::Kept &&
         !Drifted(tracked, level.dBpm * reported) &&
