@@ -488,6 +488,11 @@ def truth(song):
 
 
 def run(cmd):
+    # sox dithers, and makes noise, with fresh random numbers on every run
+    # unless it is told to repeat them (-R): without it a quiet recording's
+    # tempo moved by a tenth of a BPM from one build to the next.
+    if cmd[0] == "sox":
+        cmd = ["sox", "-R"] + cmd[1:]
     subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
