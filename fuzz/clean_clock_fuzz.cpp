@@ -11,15 +11,16 @@
 // of another tempo, which they then truly keep; so the input picks the
 // jitter's size and seed, not its values.)
 //
-// It still finds figures a hundredth or more off where lost ticks, late
-// periods and jitter come together (217.61 BPM, 2.7 ms, 13 % late, 2 % lost
-// showed 217.69; seeded tables of the three with jitter of a sixth to a
-// quarter of a tick give about 1 run in 130), and where a clock is
-// joined by one several times as fast under jitter of a third of the two's
-// tick or more, or with ticks lost on the way, or whose ticks together come
-// faster than one every 5 ms, whose sum is shown before, or without, the
-// two being told apart. Jitter,
-// late periods and lost ticks each alone hold.
+// It still finds figures a hundredth or more off where lost ticks and late
+// periods come together, with or without jitter (217.61 BPM, 2.7 ms, 13 %
+// late, 2 % lost showed 217.69; 181.15, no jitter, 17 % late, 4 % lost
+// showed 181.14; seeded tables of the three with jitter of a sixth to a
+// quarter of a tick give about 1 run in 140), and where a clock is joined
+// by one several times as fast under jitter of a third of the two's tick or
+// more, or whose ticks together come faster than one every 5 ms, whose sum
+// is shown before, or without, the two being told apart (with ticks lost on
+// the way, in about 1 run in 100). Jitter, late periods and lost ticks each
+// alone hold.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

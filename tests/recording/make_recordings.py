@@ -104,6 +104,11 @@ PROGRESSIONS = {
 }
 
 
+def shuffled16(s, late):
+    """The s-th sixteenth from a bar's start, in beats, every odd one late by `late` (a shuffle)."""
+    return s * 0.25 + (late if s % 2 else 0.0)
+
+
 def style_notes(style, bars, beats_per_bar, rng):
     """(beat, length_beats, channel, key, velocity) of one song in beats."""
     out = []
@@ -282,32 +287,30 @@ def style_notes(style, bars, beats_per_bar, rng):
                     out.append((b0 + q, 0.95, 0, k, 90 if q == 0 else 70))
                 out.append((b0 + q, 0.95, 0, root + 12, 80))
         elif style == "hiphop":
-            swing16 = lambda s: s * 0.25 + (0.06 if s % 2 else 0.0)
             for s in range(0, 16, 2):
-                drum(b0 + swing16(s), HAT, 80)
+                drum(b0 + shuffled16(s, 0.06), HAT, 80)
             for s in (0, 7, 10):
-                drum(b0 + swing16(s), KICK, 118)
+                drum(b0 + shuffled16(s, 0.06), KICK, 118)
             drum(b0 + 1, SNARE, 115)
             drum(b0 + 3, SNARE, 115)
             for k in chord:
                 out.append((b0, 1.8, 2, k, 70))
                 out.append((b0 + 2, 1.8, 2, k, 66))
             out.append((b0, 0.7, 1, root, 100))
-            out.append((b0 + swing16(10), 0.7, 1, root + 5, 100))
+            out.append((b0 + shuffled16(10, 0.06), 0.7, 1, root + 5, 100))
         elif style == "garage":
             # UK two-step garage: kick on one and a shuffled sixteenth before
             # three, snare on two and four, hats on the shuffled sixteenths
             # between the eighths; a beat tracked freely lands on that early
             # kick once a bar.
-            shuffle16 = lambda s: s * 0.25 + (0.07 if s % 2 else 0.0)
             drum(b0, KICK, 118)
-            drum(b0 + shuffle16(7), KICK, 105)
+            drum(b0 + shuffled16(7, 0.07), KICK, 105)
             drum(b0 + 1, SNARE, 110)
             drum(b0 + 3, SNARE, 110)
             for e in range(8):
-                drum(b0 + shuffle16(2 * e + 1), HAT, 65)
+                drum(b0 + shuffled16(2 * e + 1, 0.07), HAT, 65)
             out.append((b0, 0.4, 1, root, 100))
-            out.append((b0 + shuffle16(7), 0.4, 1, root + 7, 95))
+            out.append((b0 + shuffled16(7, 0.07), 0.4, 1, root + 7, 95))
             for k in chord:
                 out.append((b0 + 0.5, 0.2, 2, k + 12, 60))
                 out.append((b0 + 2.5, 0.2, 2, k + 12, 60))
@@ -315,12 +318,11 @@ def style_notes(style, bars, beats_per_bar, rng):
             # Speed garage: a kick on every beat, the open hat off it,
             # shuffled sixteenths, and a bass riff off the kick that repeats
             # every two beats, far more than the low band does at the beat.
-            shuffle16 = lambda s: s * 0.25 + (0.06 if s % 2 else 0.0)
             for q in range(4):
                 drum(b0 + q, KICK, 115)
                 drum(b0 + q + 0.5, OPEN_HAT, 75)
             for s in range(16):
-                drum(b0 + shuffle16(s), HAT, 55 if s % 2 else 40)
+                drum(b0 + shuffled16(s, 0.06), HAT, 55 if s % 2 else 40)
             drum(b0 + 1, SNARE, 100)
             drum(b0 + 3, SNARE, 100)
             for beat in (0.75, 1.5, 2.75, 3.5):
