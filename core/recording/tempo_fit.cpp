@@ -124,12 +124,55 @@ std::vector<NumberedBeat> NumberBeats(std::span<const Beat> beats, const LocalPe
   return out;
 }
 
+namespace {
+
+// A line that most of the beats lie on, whatever the rest do: the median of
+// the slopes between pairs of beats (on at most kMostPairedBeats of them,
+// evenly spaced) and the median intercept for that slope. A least-squares
+// line follows beats that the tracker put a sixteenth off the pulse for
+// some bars, and keeps a steady song's tempo half a percent off.
+constexpr std::size_t kMostPairedBeats = 200;
+Fit MedianLine(std::span<const NumberedBeat> beats) {
+  Fit fit;
+  const std::size_t stride = (beats.size() + kMostPairedBeats - 1) / kMostPairedBeats;
+  std::vector<double> slopes;
+  for (std::size_t i = 0; i < beats.size(); i += stride) {
+    for (std::size_t j = i + stride; j < beats.size(); j += stride) {
+      const double dx = beats[j].dNumber - beats[i].dNumber;
+      if (dx > 0.0) slopes.push_back((beats[j].dSeconds - beats[i].dSeconds) / dx);
+    }
+  }
+  if (slopes.empty()) return FitLine(beats);
+  fit.dSlope = Median(std::move(slopes));
+  std::vector<double> intercepts;
+  for (const auto& b : beats) intercepts.push_back(b.dSeconds - fit.dSlope * b.dNumber);
+  fit.dIntercept = Median(std::move(intercepts));
+  return fit;
+}
+
+}  // namespace
+
 double FitBpm(std::span<const NumberedBeat> beats) {
   if (beats.size() < 2) return 0.0;
-  Fit fit = FitLine(beats);
-  // Twice: beats more than three times the scatter (at least 10 ms) off the
-  // line are left out, as the onsets of fills and flams would pull it.
-  std::vector<NumberedBeat> kept(beats.begin(), beats.end());
+  // First the beats far from the line most of them lie on are left out: more
+  // than three deviations of theirs from it (at least 10 ms), the deviation
+  // taken from the median distance, which the few beats astray do not move,
+  // and a live band's drift about its mean tempo does.
+  const Fit median = MedianLine(beats);
+  const auto distance = [&median](const NumberedBeat& b) {
+    return std::abs(b.dSeconds - (median.dIntercept + median.dSlope * b.dNumber));
+  };
+  std::vector<double> distances;
+  for (const auto& b : beats) distances.push_back(distance(b));
+  const double medianLimit = std::max(0.010, 3.0 * 1.4826 * Median(distances));
+  std::vector<NumberedBeat> kept;
+  for (const auto& b : beats) {
+    if (distance(b) <= medianLimit) kept.push_back(b);
+  }
+  if (kept.size() < 2) kept.assign(beats.begin(), beats.end());
+  Fit fit = FitLine(kept);
+  // Then twice: beats more than three times the scatter (at least 10 ms) off
+  // the line are left out, as the onsets of fills and flams would pull it.
   for (int round = 0; round < 2; ++round) {
     const double rms = std::sqrt(fit.dSquares / static_cast<double>(kept.size()));
     const double limit = std::max(0.010, 3.0 * rms);

@@ -41,7 +41,9 @@ inline constexpr std::size_t kShortestExcursionBeats = 32;
 TempoShape FitTempo(std::span<const NumberedBeat> beats);
 
 // The tempo of a run of numbered beats (seconds per number turned to BPM),
-// robust to a few beats far from the line. 0 with fewer than 2 beats.
+// of the line most of them lie on: beats far from it (fills, flams, bars
+// tracked a sixteenth off the pulse) leave it where it is. 0 with fewer
+// than 2 beats.
 double FitBpm(std::span<const NumberedBeat> beats);
 
 }  // namespace notravo::recording

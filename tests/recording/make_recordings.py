@@ -375,6 +375,19 @@ def style_notes(style, bars, beats_per_bar, rng):
             out.append((b0, 0.7, 1, root, 100))
             out.append((b0 + 1.5, 0.4, 1, root + 7, 95))
             out.append((b0 + 2.5, 0.9, 1, root + 5, 95))
+        elif style == "rnbslow":
+            # Slow R&B in half time: the snare on three, kicks a sixteenth
+            # before it and on the "and" of four, sixteenth hats.
+            for s in range(16):
+                drum(b0 + s * 0.25, HAT, 55 if s % 2 == 0 else 35)
+            drum(b0, KICK, 110)
+            drum(b0 + 1.75, KICK, 90)
+            drum(b0 + 2, SNARE, 110)
+            drum(b0 + 3.5, KICK, 85)
+            for k in chord:
+                out.append((b0, 3.8, 2, k + 12, 60))
+            out.append((b0, 1.5, 1, root, 95))
+            out.append((b0 + 1.75, 1.5, 1, root + 5, 90))
         else:
             raise ValueError(style)
     return out
@@ -404,6 +417,7 @@ STYLE_PROGRAMS = {
     "speedgarage": {1: 38, 2: 81},
     "afroswing": {1: 38, 2: 4},
     "electro": {1: 38, 2: 81},
+    "rnbslow": {1: 33, 2: 4},
 }
 
 BEATS_PER_BAR = {"waltz": 3, "sixeight": 3, "sixeight-rock": 3}
@@ -461,6 +475,9 @@ SONGS = [
     ("speedgarage-130", "speedgarage", Clock(130), 16, 44100, TIM_GM, [], "wav", 0),
     ("afroswing-96", "afroswing", Clock(96), 12, 44100, FLUID_R3, [], "wav", 0),
     ("electro-116-human", "electro", Clock(116), 14, 44100, TIM_GM, [], "wav", 6),
+    # Its freely tracked beats sit a sixteenth off the pulse for most bars
+    # and slip back at the end: fitted through all of them, 68.28.
+    ("rnbslow-69", "rnbslow", Clock(69), 9, 44100, TIM_GM, [], "wav", 0),
     # At 96 kHz the analysis runs at 10.7 kHz, where this song's dotted-half
     # level once won by a hair and its drifting beats gave 158.71.
     ("disco-163-96khz-flac", "disco", Clock(163), 20, 96000, FLUID_R3, [], "flac", 0),

@@ -15,6 +15,9 @@ struct Stretch {
   // The beats after this stretch fall where they would have without it: the
   // music kept its time, and only the tracked beats strayed.
   bool strayed = false;
+  // The tracked beats sat this many beats off the pulse throughout the
+  // stretch (a sixteenth: 0.25), and the music kept its time.
+  double off = 0.0;
 };
 
 // Beats one after another at each stretch's tempo, each a little off the
@@ -28,7 +31,7 @@ std::vector<NumberedBeat> Beats(std::initializer_list<Stretch> stretches) {
     const double from = at;
     for (int i = 0; i < s.beats; ++i) {
       const double wobble = 0.003 * std::sin(number * 2.1);
-      out.push_back({.dSeconds = at + wobble, .dNumber = number});
+      out.push_back({.dSeconds = at + wobble + s.off * 60.0 / s.bpm, .dNumber = number});
       at += 60.0 / s.bpm;
       number += 1.0;
     }
@@ -58,6 +61,19 @@ TEST(FitTempo, SectionsAreTheTemposTheBeatsKeep) {
       {"the first beats astray", Beats({{157.0, 20}, {160.0, 150}}), {160.0}},
       // A band that pushes as far, for 40 beats: a section.
       {"a long push", Beats({{180.0, 60}, {183.6, 40}, {180.0, 120}}), {180.0, 183.6, 180.0}},
+      // Tracked on a sixteenth for most bars, on the beat or the next
+      // sixteenth for the rest: the pulse is where most of them sat.
+      {"a sixteenth off for bars",
+       Beats({{94.0, 3}, {94.0, 35, false, -0.25}, {94.0, 7}, {94.0, 3, false, 0.25}}),
+       {94.0}},
+      {"slipping off at the end",
+       Beats({{70.0, 2},
+              {70.0, 26, false, 0.25},
+              {70.0, 2, false, 0.12},
+              {70.0, 2, false, -0.1},
+              {70.0, 2, false, -0.25},
+              {70.0, 2, false, -0.1}}),
+       {70.0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
