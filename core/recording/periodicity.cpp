@@ -339,7 +339,10 @@ std::vector<LevelCandidate> RankLevels(const WindowedAcf& full, const WindowedAc
   if (strongest == 0.0) return out;
   strongest = RefinedPeak(full.global, fps, strongest, 1.01);
 
-  constexpr double kRatios[] = {1.0 / 3.0, 0.5, 2.0 / 3.0, 1.0, 1.5, 2.0, 3.0};
+  // The strongest periodicity may be the beat, a multiple or division of
+  // it, or a tresillo's dotted eighths at 4/3 of it (an afrobeat's cowbell
+  // and guitar: 3/4 of it is the beat).
+  constexpr double kRatios[] = {1.0 / 3.0, 0.5, 2.0 / 3.0, 0.75, 1.0, 1.5, 2.0, 3.0};
   for (const double ratio : kRatios) {
     const double guess = strongest * ratio;
     if (guess < kSlowestBpm * 0.98 || guess > kFastestBpm * 1.02) continue;

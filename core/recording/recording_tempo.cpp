@@ -220,13 +220,19 @@ RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const floa
       // Beats tracked near a level that come out steady at another tempo
       // kept to no periodicity of the recording (the beating of a held
       // chord's sines): they are not this level's beats. Where they came out
-      // in sections none of which keeps the level, the windows' own tempos
-      // wandered off to a rhythm's inner pulse (a tresillo's dotted eighths
-      // at 4/3 of the beat): the level is tracked again as a tempo held
-      // throughout, and kept if its beats then keep to it.
+      // in sections none of which keeps the level, or steady at another
+      // level's tempo, the windows' own tempos wandered off to a rhythm's
+      // inner pulse (a tresillo's dotted eighths at 4/3 of the beat): the
+      // level is tracked again as a tempo held throughout, and kept if its
+      // beats then keep to it.
       if (outcome == TrackOutcome::Kept && Drifted(tracked, level.dBpm * reported)) {
         outcome = TrackOutcome::Scattered;
-        if (tracked.shape.sections.size() > 1) {
+        const bool toAnotherLevel =
+            std::any_of(levels.begin(), levels.end(), [&](const LevelCandidate& other) {
+              return &other != &level &&
+                     std::abs(tracked.dBpm / (other.dBpm * reported) - 1.0) < 0.01;
+            });
+        if (tracked.shape.sections.size() > 1 || toAnotherLevel) {
           outcome = TrackLevel(full, onsets, fps, level.dBpm, reported, tracked, kSteadySpread);
           if (outcome == TrackOutcome::Kept && Drifted(tracked, level.dBpm * reported))
             outcome = TrackOutcome::Scattered;

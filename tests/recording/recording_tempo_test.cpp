@@ -185,6 +185,8 @@ TEST_F(Recordings, EachRuleOfTheLevelGivesTheDawTempo) {
            Case{"ballad-72.wav", 72.0, "beats that take turns with their offbeat eighths at 144"},
            Case{"afro-108.wav", 108.0,
                 "a cowbell's dotted eighths at 144 move no window's tempo off the beat"},
+           Case{"afro-100.wav", 100.0,
+                "where the dotted eighths at 133 repeat most, the beat is 3/4 of them"},
            Case{"garage-132.wav", 132.0,
                 "a two-step's kick a sixteenth before three pulls no beat off the tempo"},
            Case{"speedgarage-130.wav", 130.0,
