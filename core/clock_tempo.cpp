@@ -258,7 +258,29 @@ void ClockTempo::Wait(std::int64_t frame, std::int64_t number, Side side) {
     return keepsRunTempo(runPoints, line);
   };
   m_off.count = 0;
-  if ((lostAmong && keepsRunTempo(points, own)) || asRunKeepsTempo()) return;
+  if ((lostAmong && keepsRunTempo(points, own)) || asRunKeepsTempo()) {
+    // Each of them that lies on the fit at its place on the run's line is
+    // kept there, so that the ticks after them are numbered from them: let
+    // go whole, they left the run's latest tick further behind at each
+    // turn, until no tick after them could be numbered onto the fit again,
+    // and a dozen of them in a row without a late one were taken for a
+    // change of tempo.
+    const std::int64_t fromFrame = m_aFrames[m_nCount - 1];
+    const std::int64_t fromNumber = m_aNumbers[m_nCount - 1];
+    bool kept = false;
+    for (std::size_t i = 0; i < kChangeTicks; ++i) {
+      const double ticks =
+          std::round(static_cast<double>(m_off.frames[i] - fromFrame) / m_dSlopeFrames);
+      const std::int64_t place = fromNumber + static_cast<std::int64_t>(ticks);
+      if (ticks >= 1.0 && place > m_aNumbers[m_nCount - 1] && OnFit(m_off.frames[i], place) &&
+          !OnFit(m_off.frames[i], place - 1) && !OnFit(m_off.frames[i], place + 1)) {
+        Keep(m_off.frames[i], place);
+        kept = true;
+      }
+    }
+    if (kept) Refit();
+    return;
+  }
   if (RmsScatter(points, own) <= m_dThresholdSeconds && ownBpm >= kMinBpm && ownBpm <= kMaxBpm) {
     // A new tempo lies on a line of its own as tightly as the old one did:
     // the run goes on from these ticks alone (the interval that leads into

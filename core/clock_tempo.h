@@ -47,10 +47,11 @@
 //     before them are dropped and the run goes on from them alone. Where
 //     ticks were lost among them and their tempo is the run's within both
 //     errors (and kSettledErrorBpm), they are the run's own ticks after a
-//     second gap in a row: let go, and the run keeps its ticks and grid.
-//     So are they where, numbered by the run's own tick from its latest
-//     kept one, a few (kFewLostTicks at most) were lost before or among
-//     them and their tempo is the run's.
+//     second gap in a row. So are they where, numbered by the run's own
+//     tick from its latest kept one, a few (kFewLostTicks at most) were
+//     lost before or among them and their tempo is the run's. The run keeps
+//     its ticks and grid, and each of them that lies on the fit at its
+//     place on the run's line is kept there; the rest are let go.
 //   - Off ticks followed by one back on the fit, or that lie on no line, are
 //     dropped whole as late or early deliveries (a busy machine).
 //   - Off ticks whose own line is faster than kMaxBpm, or more ticks than a
@@ -116,7 +117,8 @@
 //   Following.
 // - Work per tick: a refused tick, and one off the fit, costs constant time
 //   (the kChangeTicks-th off tick in a row fits those kChangeTicks three
-//   times at most); a tick within the scatter is checked against the grid in
+//   times at most, and where they are the run's own, checks each against
+//   the grid and refits once); a tick within the scatter is checked against the grid in
 //   O(kWindow), and one kept costs a refit over the window
 //   (O(kWindow log kWindow)).
 #pragma once

@@ -12,10 +12,10 @@
 // jitter's size and seed, not its values.)
 //
 // It still finds figures a hundredth or more off where lost ticks and late
-// periods come together, with or without jitter (217.61 BPM, 2.7 ms, 13 %
-// late, 2 % lost showed 217.69; 181.15, no jitter, 17 % late, 4 % lost
-// showed 181.14; seeded tables of the three with jitter of a sixth to a
-// quarter of a tick give about 1 run in 140), and where a clock is joined
+// periods come together under jitter (217.61 BPM, 2.7 ms, 13 % late, 2 %
+// lost showed 217.69; 153.34, 4.1 ms, 14 % late, 7 % lost, 153.31; seeded
+// tables of the three with jitter of a sixth to a quarter of a tick give
+// about 1 run in 140), and where a clock is joined
 // by one several times as fast under jitter of a third of the two's tick or
 // more, or whose ticks together come faster than one every 5 ms, whose sum
 // is shown before, or without, the two being told apart (with ticks lost on

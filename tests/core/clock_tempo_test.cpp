@@ -192,9 +192,16 @@ TEST(ClockTempo, LostTicksAmongLatePeriodsAndJitterKeepTheirPlaces) {
     unsigned seed;
   };
   constexpr Case kCases[] = {
-      {48000, 82.65, 4.8, 0.2, 0.1, 0},   {48000, 82.65, 4.8, 0.2, 0.1, 57},
-      {44100, 82.65, 4.8, 0.1, 0.1, 99},  {48000, 97.25, 3.0, 0.2, 0.1, 156},
-      {48000, 97.25, 3.0, 0.2, 0.1, 214}, {44100, 45.34, 4.8, 0.1, 0.1, 118},
+      {48000, 82.65, 4.8, 0.2, 0.1, 0},
+      {48000, 82.65, 4.8, 0.2, 0.1, 57},
+      {44100, 82.65, 4.8, 0.1, 0.1, 99},
+      {48000, 97.25, 3.0, 0.2, 0.1, 156},
+      {48000, 97.25, 3.0, 0.2, 0.1, 214},
+      {44100, 45.34, 4.8, 0.1, 0.1, 118},
+      // A late tick and a lost one after it numbered the ticks behind them
+      // a tick off; let go as the run's own, they never rejoined it, and a
+      // dozen of them without a late one were taken for a new tempo (181.14).
+      {44100, 181.15, 0.0, 0.17, 0.04, 0},
   };
   constexpr double kPeriodFrames = 256.0;
   for (const Case& c : kCases) {
