@@ -7,6 +7,10 @@
 namespace notravo::recording {
 namespace {
 
+// A step between beats further than this from a whole number of periods is
+// a half-beat hop; swing (a third) and jitter stay inside it.
+constexpr double kLeastHalfStep = 0.4;
+
 struct Fit {
   double dSlope = 0.0;      // seconds per beat
   double dIntercept = 0.0;  // seconds at number 0
@@ -115,7 +119,11 @@ std::vector<NumberedBeat> NumberBeats(std::span<const Beat> beats, const LocalPe
     if (lastFrame >= 0.0) {
       const double steps = (b.dFrame - lastFrame) / period;
       if (steps < 0.75) continue;
-      number += std::max(1.0, std::round(steps));
+      // A step of a whole number of periods and a half is the tracker
+      // moving to the offbeat while the music kept its time: the beats after
+      // it keep their place on the line through those before.
+      const double whole = std::max(1.0, std::round(steps));
+      number += std::abs(steps - whole) > kLeastHalfStep ? std::round(2.0 * steps) / 2.0 : whole;
     }
     lastFrame = b.dFrame;
     if (b.fStrength <= floor) continue;  // numbered, not fitted: no onset there

@@ -21,7 +21,9 @@ struct NumberedBeat {
 // Numbers the tracked beats with the local period (periodAt, in frames):
 // beats closer than three quarters of a period to the one kept before are
 // dropped, and so are beats without an onset (weaker than a quarter of the
-// median beat).
+// median beat). A step of a whole number of periods and a half (the tracker
+// moved to the offbeat) counts as that, so that a beat's number may end in
+// a half.
 std::vector<NumberedBeat> NumberBeats(std::span<const Beat> beats, const LocalPeriods& periodAt,
                                       double framesPerSecond);
 

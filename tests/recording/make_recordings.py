@@ -452,6 +452,9 @@ SONGS = [
     ("punk-180", "punk", Clock(180), 20, 44100, FLUID_R3, ["compand", "0.01,0.2", "-60,-40,-10,-5", "-3"], "wav", 0),
     ("funk-96", "funk", Clock(96), 12, 44100, FLUID_R3, [], "wav", 0),
     ("funk-108-opus", "funk", Clock(108), 12, 48000, TIM_GM, [], "opus", 0),
+    # Its tracked beats hop to the offbeat after seven: it read as a section
+    # at 105.63 before one at 101.
+    ("funk-101-ogg", "funk", Clock(101), 14, 44100, FLUID_R3, [], "ogg", 0),
     ("swing-160", "swing", Clock(160), 20, 44100, FLUID_R3, [], "wav", 0),
     ("swing-200", "swing", Clock(200), 24, 48000, FLUID_R3, [], "wav", 0),
     ("swing-130-ogg", "swing", Clock(130), 16, 44100, TIM_GM, [], "ogg", 0),

@@ -90,5 +90,50 @@ TEST(FitTempo, SectionsAreTheTemposTheBeatsKeep) {
   }
 }
 
+// Tracked beats as the tracker gives them, at 100 frames a second: `hops`
+// says after which beats it moved by a number of beats and a half.
+std::vector<Beat> Tracked(double bpm, int count,
+                          std::initializer_list<std::pair<int, double>> hops) {
+  std::vector<Beat> out;
+  const double period = 100.0 * 60.0 / bpm;
+  double at = 50.0;
+  for (int i = 0; i < count; ++i) {
+    out.push_back({.dFrame = at, .fStrength = 100.0f});
+    at += period;
+    for (const auto& [after, by] : hops) {
+      if (after == i) at += (by - 1.0) * period;
+    }
+  }
+  return out;
+}
+
+// The tracker that moves to the offbeat for the rest of a song moves the beat
+// by half a period, not the tempo: a funk song at 101 whose first seven
+// beats were on the beat and the rest on the offbeat read as a section at
+// 105.63 before one at 101.
+TEST(NumberBeats, AHopToTheOffbeatKeepsTheTempo) {
+  struct Case {
+    const char* name;
+    std::vector<Beat> beats;
+  };
+  const Case cases[] = {
+      {"one and a half beats, early on", Tracked(101.0, 60, {{6, 1.5}})},
+      {"two and a half beats, late on", Tracked(101.0, 60, {{50, 2.5}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LocalPeriods periods{.tempos = {},
+                               .dFramesPerSecond = 100.0,
+                               .nWindowFrames = 0,
+                               .nHopFrames = 0,
+                               .nFrames = static_cast<std::size_t>(c.beats.back().dFrame) + 100,
+                               .dFallbackBpm = 101.0};
+    const TempoShape shape = FitTempo(NumberBeats(c.beats, periods, 100.0));
+    EXPECT_EQ(shape.sections.size(), 1u);
+    if (shape.sections.empty()) continue;
+    EXPECT_NEAR(shape.sections.front().dStartBpm, 101.0, 0.01);
+  }
+}
+
 }  // namespace
 }  // namespace notravo::recording
