@@ -118,8 +118,8 @@
 // - Work per tick: a refused tick, and one off the fit, costs constant time
 //   (the kChangeTicks-th off tick in a row fits those kChangeTicks three
 //   times at most, and where they are the run's own, checks each against
-//   the grid and refits once); a tick within the scatter is checked against the grid in
-//   O(kWindow), and one kept costs a refit over the window
+//   the grid and refits once); a tick within the scatter is checked against
+//   the grid in O(kWindow), and one kept costs a refit over the window
 //   (O(kWindow log kWindow)).
 #pragma once
 

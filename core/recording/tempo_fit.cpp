@@ -50,6 +50,30 @@ double Median(std::vector<double> v) {
   return *middle;
 }
 
+// A line that most of the beats lie on, whatever the rest do: the median of
+// the slopes between pairs of beats (on at most kMostPairedBeats of them,
+// evenly spaced) and the median intercept for that slope. A least-squares
+// line follows beats that the tracker put a sixteenth off the pulse for
+// some bars, and keeps a steady song's tempo half a percent off.
+constexpr std::size_t kMostPairedBeats = 200;
+Fit MedianLine(std::span<const NumberedBeat> beats) {
+  Fit fit;
+  const std::size_t stride = (beats.size() + kMostPairedBeats - 1) / kMostPairedBeats;
+  std::vector<double> slopes;
+  for (std::size_t i = 0; i < beats.size(); i += stride) {
+    for (std::size_t j = i + stride; j < beats.size(); j += stride) {
+      const double dx = beats[j].dNumber - beats[i].dNumber;
+      if (dx > 0.0) slopes.push_back((beats[j].dSeconds - beats[i].dSeconds) / dx);
+    }
+  }
+  if (slopes.empty()) return FitLine(beats);
+  fit.dSlope = Median(std::move(slopes));
+  std::vector<double> intercepts;
+  for (const auto& b : beats) intercepts.push_back(b.dSeconds - fit.dSlope * b.dNumber);
+  fit.dIntercept = Median(std::move(intercepts));
+  return fit;
+}
+
 // Prefix sums for the squared residuals of a line through any run of beats.
 class RunSums {
  public:
@@ -131,34 +155,6 @@ std::vector<NumberedBeat> NumberBeats(std::span<const Beat> beats, const LocalPe
   }
   return out;
 }
-
-namespace {
-
-// A line that most of the beats lie on, whatever the rest do: the median of
-// the slopes between pairs of beats (on at most kMostPairedBeats of them,
-// evenly spaced) and the median intercept for that slope. A least-squares
-// line follows beats that the tracker put a sixteenth off the pulse for
-// some bars, and keeps a steady song's tempo half a percent off.
-constexpr std::size_t kMostPairedBeats = 200;
-Fit MedianLine(std::span<const NumberedBeat> beats) {
-  Fit fit;
-  const std::size_t stride = (beats.size() + kMostPairedBeats - 1) / kMostPairedBeats;
-  std::vector<double> slopes;
-  for (std::size_t i = 0; i < beats.size(); i += stride) {
-    for (std::size_t j = i + stride; j < beats.size(); j += stride) {
-      const double dx = beats[j].dNumber - beats[i].dNumber;
-      if (dx > 0.0) slopes.push_back((beats[j].dSeconds - beats[i].dSeconds) / dx);
-    }
-  }
-  if (slopes.empty()) return FitLine(beats);
-  fit.dSlope = Median(std::move(slopes));
-  std::vector<double> intercepts;
-  for (const auto& b : beats) intercepts.push_back(b.dSeconds - fit.dSlope * b.dNumber);
-  fit.dIntercept = Median(std::move(intercepts));
-  return fit;
-}
-
-}  // namespace
 
 double FitBpm(std::span<const NumberedBeat> beats) {
   if (beats.size() < 2) return 0.0;
