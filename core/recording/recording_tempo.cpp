@@ -32,6 +32,10 @@ constexpr double kShortestMeanSectionBeats = 12.0;
 // still scatter by 4 % of their period, where a two-step's scatter by 1 %.
 constexpr double kHeldAgreement = 0.01;
 constexpr double kMostHeldScatter = 0.025;
+// A level at 3/4 of one whose beats divide in three, scoring at least this
+// share of it and more than its quarters, is the beat that level's dotted
+// eighths cross.
+constexpr double kCrossingShare = 0.8;
 
 struct Relative {
   double ratio;
@@ -176,6 +180,15 @@ bool Drifted(const Tracked& t, double bpm) {
                       });
 }
 
+// The candidate at `ratio` times the tempo of `of`, if there is one.
+const LevelCandidate* RelativeLevel(std::span<const LevelCandidate> levels,
+                                    const LevelCandidate& of, double ratio) {
+  for (const LevelCandidate& c : levels) {
+    if (std::abs(c.dRatio / of.dRatio / ratio - 1.0) < 0.01) return &c;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const float> lowOnsets,
@@ -203,11 +216,24 @@ RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const floa
   // scattered about it (tracked freely, in a pattern whose every bar
   // syncopates one beat), and the tempo they kept.
   std::optional<double> steadyButScattered;
-  for (const LevelCandidate& level : levels) {
-    const bool first = &level == &levels.front();
-    if (!first && (level.dScore < 0.5 * levels.front().dScore || level.profile.Contrast() < 2.0 ||
-                   level.bodyProfile.Contrast() < 2.0))
+  for (const LevelCandidate& candidate : levels) {
+    const bool first = &candidate == &levels.front();
+    if (!first && (candidate.dScore < 0.5 * levels.front().dScore ||
+                   candidate.profile.Contrast() < 2.0 || candidate.bodyProfile.Contrast() < 2.0))
       continue;
+    const bool inThrees = candidate.profile.DividesInThree() && candidate.bodyProfile.ThirdsSound();
+    // A level whose beats divide in three may be a tresillo's dotted
+    // eighths, at 4/3 of the beat (an afrobeat's cowbell and guitar, a train
+    // beat's accents), whose sixteenths divide them so: where the level at
+    // 3/4 of it repeats better than its quarters as compound time would
+    // count them, and nearly as well as it, the beat is that level (an
+    // afrobeat at 92 had read 184). (Swing's beat, divided in three by its
+    // eighths, repeats far better than the level at 3/4 of it.)
+    const LevelCandidate* crossing = RelativeLevel(levels, candidate, 0.75);
+    const LevelCandidate* quarters = RelativeLevel(levels, candidate, 1.5);
+    const bool crossed = inThrees && crossing && quarters && crossing->dScore > quarters->dScore &&
+                         crossing->dScore >= kCrossingShare * candidate.dScore;
+    const LevelCandidate& level = crossed ? *crossing : candidate;
     // In compound time (6/8) the beat heard is a dotted quarter of three
     // even eighths; a DAW counts quarters, two of those eighths. (Triplets
     // that only a hi-hat ticks over a beat in four are written as triplets,
@@ -217,26 +243,17 @@ RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const floa
     const auto asItStands = [&] {
       const double reported = ReportedShare(level);
       TrackOutcome outcome = TrackLevel(full, onsets, fps, level.dBpm, reported, tracked);
-      // Beats tracked near a level that come out steady at another tempo
-      // kept to no periodicity of the recording (the beating of a held
-      // chord's sines): they are not this level's beats. Where they came out
-      // in sections none of which keeps the level, or steady at another
-      // level's tempo, the windows' own tempos wandered off to a rhythm's
-      // inner pulse (a tresillo's dotted eighths at 4/3 of the beat): the
+      // Beats tracked near a level that came out at another tempo, steady
+      // or in sections none of which keeps the level, followed something
+      // else: the windows' own tempos wandered off to a rhythm's inner pulse
+      // (a tresillo's dotted eighths at 4/3 of the beat, an afrobeat's
+      // figure at 5/4 of it), or to the beating of a held chord's sines. The
       // level is tracked again as a tempo held throughout, and kept if its
-      // beats then keep to it.
+      // beats then keep to it (a held chord's do not).
       if (outcome == TrackOutcome::Kept && Drifted(tracked, level.dBpm * reported)) {
-        outcome = TrackOutcome::Scattered;
-        const bool toAnotherLevel =
-            std::any_of(levels.begin(), levels.end(), [&](const LevelCandidate& other) {
-              return &other != &level &&
-                     std::abs(tracked.dBpm / (other.dBpm * reported) - 1.0) < 0.01;
-            });
-        if (tracked.shape.sections.size() > 1 || toAnotherLevel) {
-          outcome = TrackLevel(full, onsets, fps, level.dBpm, reported, tracked, kSteadySpread);
-          if (outcome == TrackOutcome::Kept && Drifted(tracked, level.dBpm * reported))
-            outcome = TrackOutcome::Scattered;
-        }
+        outcome = TrackLevel(full, onsets, fps, level.dBpm, reported, tracked, kSteadySpread);
+        if (outcome == TrackOutcome::Kept && Drifted(tracked, level.dBpm * reported))
+          outcome = TrackOutcome::Scattered;
       }
       return outcome;
     };

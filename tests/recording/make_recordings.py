@@ -475,6 +475,7 @@ SONGS = [
     ("hiphop-90", "hiphop", Clock(90), 12, 44100, FLUID_R3, [], "mp3", 0),
     ("afro-108", "afro", Clock(108), 14, 44100, TIM_GM, [], "wav", 0),
     ("afro-100", "afro", Clock(100), 14, 44100, TIM_GM, [], "wav", 0),
+    ("afro-90", "afro", Clock(90), 14, 44100, TIM_GM, [], "wav", 0),
     ("garage-132", "garage", Clock(132), 16, 44100, FLUID_R3, [], "wav", 0),
     ("speedgarage-130", "speedgarage", Clock(130), 16, 44100, TIM_GM, [], "wav", 0),
     ("afroswing-96", "afroswing", Clock(96), 12, 44100, FLUID_R3, [], "wav", 0),

@@ -187,6 +187,8 @@ TEST_F(Recordings, EachRuleOfTheLevelGivesTheDawTempo) {
                 "a cowbell's dotted eighths at 144 move no window's tempo off the beat"},
            Case{"afro-100.wav", 100.0,
                 "where the dotted eighths at 133 repeat most, the beat is 3/4 of them"},
+           Case{"afro-90.wav", 90.0,
+                "dotted eighths at 120 divided in three by sixteenths are no compound time"},
            Case{"garage-132.wav", 132.0,
                 "a two-step's kick a sixteenth before three pulls no beat off the tempo"},
            Case{"speedgarage-130.wav", 130.0,
