@@ -396,7 +396,13 @@ std::int64_t ClockTempo::Number(std::int64_t frame) {
 // scatter.
 ClockTempo::Judgement ClockTempo::Judge(std::int64_t frame, std::int64_t number) {
   const double residual = ResidualSeconds(frame, number);
-  Judgement judgement{.bOff = std::abs(residual) > m_dThresholdSeconds,
+  // Never further than half a tick: under jitter and late periods the
+  // clock's scatter reaches most of a tick, and a tick after a lost one,
+  // on the fit at the next place too, was numbered there, the run's line a
+  // tick short from then on. Off, it waits, and the ticks after it say
+  // where it goes (a late one is dropped, lost ones keep their places).
+  const double halfTick = 0.5 * m_dSlopeFrames / m_dSampleRate;
+  Judgement judgement{.bOff = std::abs(residual) > std::min(m_dThresholdSeconds, halfTick),
                       .side = residual > 0.0 ? Side::Late : Side::Early};
   if (!judgement.bOff && m_basis == Basis::Grid && !OnGrid(frame, number)) {
     if (++m_nOffGrid >= kChangeTicks) {

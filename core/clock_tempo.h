@@ -38,8 +38,9 @@
 //   forgotten, the shown tempo stays until the new run can say.
 // - Each tick is judged against the fit of the kept ticks, kept from the last
 //   accepted tick, in constant time: "off" is further than four robust
-//   scatters of the clock (and than kMinDeviationSeconds), or, while every
-//   kept tick of the run lies on one whole-frame grid (below), off that grid.
+//   scatters of the clock (and than kMinDeviationSeconds) or than half a
+//   tick, or, while every kept tick of the run lies on one whole-frame grid
+//   (below), off that grid.
 //   Off ticks wait beside the fit, never in it, and the shown tempo stays:
 //   - kChangeTicks off ticks in a row on one side, numbered by their median
 //     interval (a tick lost among them keeps its place), that lie on a line

@@ -11,11 +11,12 @@
 // of another tempo, which they then truly keep; so the input picks the
 // jitter's size and seed, not its values.)
 //
-// It still finds figures a hundredth or more off where lost ticks and late
-// periods come together under jitter (217.61 BPM, 2.7 ms, 13 % late, 2 %
-// lost showed 217.69; 153.34, 4.1 ms, 14 % late, 7 % lost, 153.31; seeded
-// tables of the three with jitter of a sixth to a quarter of a tick give
-// about 1 run in 140), and where a clock is joined
+// It still finds figures off where lost ticks and late periods come
+// together (180.11 BPM, 1.4 ms, 18 % late, 4 % lost showed 178.46: a late
+// tick waiting, then a lost one, numbered the ticks after them a tick
+// early; seeded tables of the three with jitter of a sixth to a quarter of
+// a tick give about 1 run in 950, and inputs drawn as here 1 in 1,000), and
+// where a clock is joined
 // by one several times as fast under jitter of a third of the two's tick or
 // more, or whose ticks together come faster than one every 5 ms, whose sum
 // is shown before, or without, the two being told apart (with ticks lost on

@@ -202,6 +202,12 @@ TEST(ClockTempo, LostTicksAmongLatePeriodsAndJitterKeepTheirPlaces) {
       // a tick off; let go as the run's own, they never rejoined it, and a
       // dozen of them without a late one were taken for a new tempo (181.14).
       {44100, 181.15, 0.0, 0.17, 0.04, 0},
+      // Jitter of a quarter of a tick with late periods: the fit's reach was
+      // most of a tick, so a tick after a lost one lay on it at the next
+      // place too and was numbered there, and the line a tick short showed
+      // a tempo that moved (136.04 up to 139.46; 169.69 up to 171.23).
+      {44100, 140.11, 4.46, 0.1, 0.03, 4},
+      {44100, 174.0, 3.6, 0.1, 0.03, 4},
   };
   constexpr double kPeriodFrames = 256.0;
   for (const Case& c : kCases) {
