@@ -320,6 +320,14 @@ LevelCandidate ScoreLevel(const WindowedAcf& full, const WindowedAcf& low,
   return c;
 }
 
+const LevelCandidate* RelativeLevel(std::span<const LevelCandidate> levels,
+                                    const LevelCandidate& of, double ratio) {
+  for (const LevelCandidate& c : levels) {
+    if (std::abs(c.dRatio / of.dRatio / ratio - 1.0) < 0.01) return &c;
+  }
+  return nullptr;
+}
+
 std::vector<LevelCandidate> RankLevels(const WindowedAcf& full, const WindowedAcf& low,
                                        std::span<const float> detrended,
                                        std::span<const float> body) {
@@ -353,13 +361,10 @@ std::vector<LevelCandidate> RankLevels(const WindowedAcf& full, const WindowedAc
             [](const LevelCandidate& a, const LevelCandidate& b) { return a.dScore > b.dScore; });
   // The best-scored level is the beat unless its neighbours say otherwise.
   // The level at ratio times another's tempo, if it is a candidate.
-  auto find = [&out](const LevelCandidate& of, double ratio) -> LevelCandidate* {
-    for (auto& c : out) {
-      if (std::abs(c.dRatio / of.dRatio / ratio - 1.0) < 0.01) return &c;
-    }
-    return nullptr;
+  const auto find = [&out](const LevelCandidate& of, double ratio) {
+    return RelativeLevel(out, of, ratio);
   };
-  LevelCandidate* chosen = &out.front();
+  const LevelCandidate* chosen = &out.front();
   // Too slow: strong onsets halfway between its beats, where the level twice
   // as fast has its beats standing clear of everything between them; or its
   // beats syncopated by a quarter with no quarters around, where the level
@@ -386,15 +391,16 @@ std::vector<LevelCandidate> RankLevels(const WindowedAcf& full, const WindowedAc
                          slow.dComb >= 1.2 * fast.dComb;
     return clearer || takeTurns;
   };
-  if (LevelCandidate* faster = find(*chosen, 2.0); faster && tooSlow(*chosen, *faster)) {
+  if (const LevelCandidate* faster = find(*chosen, 2.0); faster && tooSlow(*chosen, *faster)) {
     chosen = faster;
-  } else if (LevelCandidate* slower = find(*chosen, 0.5); slower && tooFast(*chosen, *slower)) {
+  } else if (const LevelCandidate* slower = find(*chosen, 0.5);
+             slower && tooFast(*chosen, *slower)) {
     chosen = slower;
   }
   // A bar of eight: the beat is the level half as fast, whose bar holds
   // four (a reggae one drop, an arpeggio in eighths, a ballad's or a hip-hop
   // song's eighth-note hats).
-  if (LevelCandidate* slower = find(*chosen, 0.5); slower && chosen->bBarOfEight) {
+  if (const LevelCandidate* slower = find(*chosen, 0.5); slower && chosen->bBarOfEight) {
     chosen = slower;
   }
   // Eighths of compound time: the chosen level has nothing between its beats,
@@ -402,7 +408,7 @@ std::vector<LevelCandidate> RankLevels(const WindowedAcf& full, const WindowedAc
   // play, the other two hardly (in six, the eighths between the dotted
   // quarters; a waltz's second and third beats are played). The group of
   // three is the beat, and it repeats at least as well.
-  if (LevelCandidate* group = find(*chosen, 1.0 / 3.0);
+  if (const LevelCandidate* group = find(*chosen, 1.0 / 3.0);
       group && !chosen->profile.DividesInThree() && group->profile.DividesInThree() &&
       group->bodyProfile.ThirdsSound() && group->dComb >= chosen->dComb &&
       std::max(group->bodyProfile.dFirstThird, group->bodyProfile.dSecondThird) <

@@ -95,7 +95,15 @@ struct LevelCandidate {
   // four: their pattern would take eight beats, where bars hold two to four
   // (six in compound time), so the beat is the level half as fast.
   bool bBarOfEight = false;
+
+  // Its beats divide in three, and not only in the cymbals.
+  bool InThrees() const { return profile.DividesInThree() && bodyProfile.ThirdsSound(); }
 };
+
+// The candidate among levels at `ratio` times the tempo of `of`, if there
+// is one.
+const LevelCandidate* RelativeLevel(std::span<const LevelCandidate> levels,
+                                    const LevelCandidate& of, double ratio);
 
 // The strongest periodicity's relatives (a third to three times it) within
 // the reported range, the chosen level first: the slowest

@@ -180,15 +180,6 @@ bool Drifted(const Tracked& t, double bpm) {
                       });
 }
 
-// The candidate at `ratio` times the tempo of `of`, if there is one.
-const LevelCandidate* RelativeLevel(std::span<const LevelCandidate> levels,
-                                    const LevelCandidate& of, double ratio) {
-  for (const LevelCandidate& c : levels) {
-    if (std::abs(c.dRatio / of.dRatio / ratio - 1.0) < 0.01) return &c;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const float> lowOnsets,
@@ -221,7 +212,6 @@ RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const floa
     if (!first && (candidate.dScore < 0.5 * levels.front().dScore ||
                    candidate.profile.Contrast() < 2.0 || candidate.bodyProfile.Contrast() < 2.0))
       continue;
-    const bool inThrees = candidate.profile.DividesInThree() && candidate.bodyProfile.ThirdsSound();
     // A level whose beats divide in three may be a tresillo's dotted
     // eighths, at 4/3 of the beat (an afrobeat's cowbell and guitar, a train
     // beat's accents), whose sixteenths divide them so: where the level at
@@ -231,15 +221,15 @@ RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const floa
     // eighths, repeats far better than the level at 3/4 of it.)
     const LevelCandidate* crossing = RelativeLevel(levels, candidate, 0.75);
     const LevelCandidate* quarters = RelativeLevel(levels, candidate, 1.5);
-    const bool crossed = inThrees && crossing && quarters && crossing->dScore > quarters->dScore &&
+    const bool crossed = candidate.InThrees() && crossing && quarters &&
+                         crossing->dScore > quarters->dScore &&
                          crossing->dScore >= kCrossingShare * candidate.dScore;
     const LevelCandidate& level = crossed ? *crossing : candidate;
     // In compound time (6/8) the beat heard is a dotted quarter of three
     // even eighths; a DAW counts quarters, two of those eighths. (Triplets
     // that only a hi-hat ticks over a beat in four are written as triplets,
     // and the beat is the quarter.)
-    const bool compound = level.profile.DividesInThree() && level.bodyProfile.ThirdsSound() &&
-                          level.dBpm * 1.5 <= kFastestWrittenBpm;
+    const bool compound = level.InThrees() && level.dBpm * 1.5 <= kFastestWrittenBpm;
     const auto asItStands = [&] {
       const double reported = ReportedShare(level);
       TrackOutcome outcome = TrackLevel(full, onsets, fps, level.dBpm, reported, tracked);
