@@ -16,12 +16,11 @@
 // tick waiting, then a lost one, numbered the ticks after them a tick
 // early; seeded tables of the three with jitter of a sixth to a quarter of
 // a tick give about 1 run in 950, and inputs drawn as here 1 in 1,000), and
-// where a clock is joined
-// by one several times as fast under jitter of a third of the two's tick or
-// more, or whose ticks together come faster than one every 5 ms, whose sum
-// is shown before, or without, the two being told apart (with ticks lost on
-// the way, in about 1 run in 100). Jitter, late periods and lost ticks each
-// alone hold.
+// where a clock is joined by one several times as fast under jitter of a
+// third of the two's tick or more, or whose ticks together come faster than
+// one every 5 ms, whose sum is shown before, or without, the two being told
+// apart (with ticks lost on the way, in about 1 run in 100). Jitter, late
+// periods and lost ticks each alone hold.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
