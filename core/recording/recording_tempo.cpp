@@ -36,6 +36,9 @@ constexpr double kMostHeldScatter = 0.025;
 // share of it and more than its quarters, is the beat that level's dotted
 // eighths cross.
 constexpr double kCrossingShare = 0.8;
+// Tempos within this share of an octave of each other are the same pulse
+// at another level (4 %, the bound on a reading that is right).
+constexpr double kOctaveOff = 0.06;
 
 struct Relative {
   double ratio;
@@ -276,19 +279,32 @@ RecordingTempo EstimateTempo(std::span<const float> onsets, std::span<const floa
     // No pulse at the best level is no pulse at all.
     if (first && outcome == TrackOutcome::NoPulse) return answer;
   }
-  // No level keeps time, but the best one's beats kept its tempo, each bar
-  // with a beat pulled off it: held to the period they land on the beat,
-  // and the tempo is theirs if it is the one they kept and they keep it
-  // tightly.
-  if (chosen == nullptr && steadyButScattered) {
+  // The best level's beats kept its tempo, each bar with a beat pulled off
+  // it: held to the period they land on the beat, and the tempo is theirs
+  // if it is the one they kept and they keep it tightly.
+  const auto heldKeepsIt = [&](Tracked& held) {
     const LevelCandidate& level = levels.front();
     const double reported = ReportedShare(level);
-    if (TrackLevel(full, onsets, fps, level.dBpm, reported, tracked, kLocalSpread, kHeldBeats) ==
-            TrackOutcome::Kept &&
-        !Drifted(tracked, level.dBpm * reported) &&
-        std::abs(tracked.dBpm / *steadyButScattered - 1.0) < kHeldAgreement &&
-        tracked.shape.dSpreadSeconds <= kMostHeldScatter * tracked.dTrackedPeriod) {
-      chosen = &level;
+    return TrackLevel(full, onsets, fps, level.dBpm, reported, held, kLocalSpread, kHeldBeats) ==
+               TrackOutcome::Kept &&
+           !Drifted(held, level.dBpm * reported) &&
+           std::abs(held.dBpm / *steadyButScattered - 1.0) < kHeldAgreement &&
+           held.shape.dSpreadSeconds <= kMostHeldScatter * held.dTrackedPeriod;
+  };
+  // So where no level keeps time; and where a later level did, at a tempo
+  // no octave of the one they kept (swung sixteenths scattered a new jack
+  // swing's beats at 104, and its half-bar, whose beats divide in three, was
+  // then read as compound time at 78), the held beats' tempo is the better
+  // reading of the recording.
+  if (chosen == nullptr && steadyButScattered) {
+    if (heldKeepsIt(tracked)) chosen = &levels.front();
+  } else if (chosen != nullptr && chosen != &levels.front() && steadyButScattered) {
+    const double octaves = std::log2(tracked.dBpm / *steadyButScattered);
+    const bool relative = std::abs(octaves - std::round(octaves)) < kOctaveOff;
+    Tracked held;
+    if (!relative && heldKeepsIt(held)) {
+      chosen = &levels.front();
+      tracked = std::move(held);
     }
   }
   if (chosen == nullptr) return answer;

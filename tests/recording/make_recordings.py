@@ -388,6 +388,20 @@ def style_notes(style, bars, beats_per_bar, rng):
                 out.append((b0, 3.8, 2, k + 12, 60))
             out.append((b0, 1.5, 1, root, 95))
             out.append((b0 + 1.75, 1.5, 1, root + 5, 90))
+        elif style == "newjack":
+            # New jack swing: swung sixteenth hats, the kick on one, the
+            # swung "a" of one and the same two beats later, the snare on two
+            # and four, a stab on the swung "and" of two.
+            for s in range(16):
+                drum(b0 + shuffled16(s, 0.08), HAT, 70 if s % 2 == 0 else 50)
+            for s in (0, 3, 8, 11):
+                drum(b0 + shuffled16(s, 0.08), KICK, 115)
+            drum(b0 + 1, SNARE, 115)
+            drum(b0 + 3, SNARE, 115)
+            out.append((b0, 0.6, 1, root, 100))
+            out.append((b0 + shuffled16(11, 0.08), 0.5, 1, root + 5, 95))
+            for k in chord:
+                out.append((b0 + shuffled16(6, 0.08), 0.3, 2, k + 12, 70))
         else:
             raise ValueError(style)
     return out
@@ -418,6 +432,7 @@ STYLE_PROGRAMS = {
     "afroswing": {1: 38, 2: 4},
     "electro": {1: 38, 2: 81},
     "rnbslow": {1: 33, 2: 4},
+    "newjack": {1: 38, 2: 81},
 }
 
 BEATS_PER_BAR = {"waltz": 3, "sixeight": 3, "sixeight-rock": 3}
@@ -483,6 +498,7 @@ SONGS = [
     # Its freely tracked beats sit a sixteenth off the pulse for most bars
     # and slip back at the end: fitted through all of them, 68.28.
     ("rnbslow-69", "rnbslow", Clock(69), 9, 44100, TIM_GM, [], "wav", 0),
+    ("newjack-104-88k", "newjack", Clock(104), 14, 48000, TIM_GM, [], "flac-88k", 0),
     # At 96 kHz the analysis runs at 10.7 kHz, where this song's dotted-half
     # level once won by a hair and its drifting beats gave 158.71.
     ("disco-163-96khz-flac", "disco", Clock(163), 20, 96000, FLUID_R3, [], "flac", 0),
@@ -525,7 +541,7 @@ def encode(wav, out_dir, name, enc, rate):
         dst = os.path.join(out_dir, name + ".wav")
         os.replace(wav, dst)
         return dst
-    dst = os.path.join(out_dir, name + "." + enc)
+    dst = os.path.join(out_dir, name + "." + enc.split("-")[0])
     if enc == "mp3":
         run(["lame", "--quiet", "-b", "192", wav, dst])
     elif enc == "ogg":
@@ -534,6 +550,9 @@ def encode(wav, out_dir, name, enc, rate):
         run(["opusenc", "--quiet", "--bitrate", "128", wav, dst])
     elif enc == "flac":
         run(["flac", "-s", "-f", "-o", dst, wav])
+    elif enc == "flac-88k":
+        # 24-bit at 88.2 kHz, as a studio's masters are kept.
+        run(["sox", wav, "-r", "88200", "-b", "24", dst])
     os.remove(wav)
     return dst
 

@@ -195,6 +195,9 @@ TEST_F(Recordings, EachRuleOfTheLevelGivesTheDawTempo) {
                 "a bass riff that repeats every two beats lifts no level over a kick on each"},
            Case{"afroswing-96.wav", 96.0,
                 "a 3-3-2 of sixteenths is a slow beat's figure, not a two-step at 192"},
+           Case{"newjack-104-88k.flac", 104.0,
+                "a beat kept but scattered by swung sixteenths is held to its period, not read "
+                "in threes at 3/4 of it"},
        }) {
     const RecordingTempo& t = Answers().at(c.file).tempo;
     EXPECT_NEAR(t.dBpm, c.bpm, 0.05) << c.file << ": " << c.rule;
