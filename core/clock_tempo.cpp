@@ -618,6 +618,13 @@ void ClockTempo::Show(double estimate) {
     return;
   }
   if (m_basis != Basis::Moving) return;
+  // A window whose fit reaches beyond half a tick cannot tell a late tick
+  // from the next place's early one, and its line may run a tick short
+  // anywhere: a run's first ticks with one lost among them, numbered a tick
+  // short, widened the reach, later lost ticks were numbered short too, and
+  // a steady clock strayed as if it moved (113.89 showed for 120). Its
+  // estimate is no tempo.
+  if (m_dThresholdSeconds > 0.5 * m_dSlopeFrames / m_dSampleRate) return;
   // A tempo that keeps moving (a clock that wanders, a ramp) is never fixed
   // to its hundredths: the window's estimate is shown, and changed once it
   // moved more than its own error (and kHysteresisBpm) from the shown one.

@@ -98,7 +98,9 @@
 //   (a step has begun to bend the segment's line). Once that new segment
 //   moves too (a ramp, a clock that wanders), the window's estimate is shown
 //   while no figure is fixed, and changed only when it moved more than
-//   max(kHysteresisBpm, two of its standard errors) from the shown one.
+//   max(kHysteresisBpm, two of its standard errors) from the shown one; but
+//   not while the window's fit reaches beyond half a tick ("off" above,
+//   before its cap), where the ticks' numbers are a guess.
 // - Nothing outside [kMinBpm, kMaxBpm] is ever shown. A run whose allowed
 //   tempos all lie outside (or, off the grid, whose estimate lies two
 //   standard errors outside) is refused: the shown tempo stays and the state

@@ -208,6 +208,14 @@ TEST(ClockTempo, LostTicksAmongLatePeriodsAndJitterKeepTheirPlaces) {
       // a tempo that moved (136.04 up to 139.46; 169.69 up to 171.23).
       {44100, 140.11, 4.46, 0.1, 0.03, 4},
       {44100, 174.0, 3.6, 0.1, 0.03, 4},
+      // A run's first ticks with a lost one among them, numbered a tick
+      // short, widened the fit's reach beyond a tick, and later lost ticks
+      // were numbered short too: the segment strayed as if the clock
+      // moved, and the window's estimate showed as a moving tempo (113.89,
+      // 168.18, 211.24).
+      {48000, 120.0, 4.8, 0.0, 0.1, 1},
+      {48000, 174.0, 3.6, 0.1, 0.1, 16},
+      {44100, 217.61, 2.9, 0.1, 0.1, 239},
   };
   constexpr double kPeriodFrames = 256.0;
   for (const Case& c : kCases) {
