@@ -97,6 +97,38 @@ std::optional<std::string> ClockTempo::GridText(double lowBpm, double highBpm,
 // neither moves the median): an interval of 1.75 of it or more is that many
 // ticks, rounded, unless a short one follows it (then its tick came late).
 // Numbered afresh with each tick.
+// A late delivery among a run's first ticks, kept as they came, holds no
+// whole-frame grid with the rest: a clean clock whose first dozen held one
+// lost its grid for the whole run, and its figure rested on a line whose
+// whole-frame rounding could put it a hundredth off. The ticks off the fit
+// are let go, and the run gathers on; where the rest hold a grid, it is the
+// run's.
+void ClockTempo::DropLateFirstTicks() {
+  std::array<std::int64_t, kMinTicks> frames{};
+  std::array<std::int64_t, kMinTicks> numbers{};
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < m_nCount; ++i) {
+    if (std::abs(ResidualSeconds(m_aFrames[i], m_aNumbers[i])) > m_dThresholdSeconds) continue;
+    frames[kept] = m_aFrames[i];
+    numbers[kept] = m_aNumbers[i];
+    ++kept;
+  }
+  if (kept == m_nCount || kept < 3) return;
+  NumberByMedianInterval({frames.data(), kept}, {numbers.data(), kept});
+  WholeFrameGrid grid;
+  grid.Rebuild({frames.data(), kept}, {numbers.data(), kept});
+  if (!grid.Holds()) return;
+  std::copy(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(kept), m_aFrames.begin());
+  std::copy(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(kept),
+            m_aNumbers.begin());
+  m_nCount = kept;
+  m_grid = grid;
+  m_basis = Basis::Grid;
+  m_nOffGrid = 0;
+  m_segment.reset();
+  Refit();
+}
+
 void ClockTempo::NumberFirstTicks() {
   NumberByMedianInterval(KeptFrames(), {m_aNumbers.data(), m_nCount});
 }
@@ -362,6 +394,7 @@ std::optional<ClockOutcome> ClockTempo::Gate(std::int64_t frame) {
     RebuildGrid();
   }
   Refit();
+  if (m_nCount == kMinTicks && m_basis != Basis::Grid) DropLateFirstTicks();
   return ClockOutcome::Accepted;
 }
 
@@ -492,6 +525,13 @@ void ClockTempo::Refit() {
   m_estimateBpm = bpm;
   m_dStandardErrorBpm = bpm * robust.dRmsScatter / std::sqrt(line.dSquaresX) / line.dSlope;
   if (m_basis != Basis::Grid && m_run == Run::Fitted) {
+    // A fit that reaches beyond half a tick cannot tell a late tick from
+    // the next place's early one: the ticks' numbers are a guess, and a
+    // line through them that strays says nothing of the tempo (a run's
+    // first ticks with one lost among them, numbered a tick short, widened
+    // the reach, later lost ticks were numbered short too, and a steady
+    // clock taken to move showed 113.89 for 120).
+    const bool guessed = m_dThresholdSeconds > 0.5 * m_dSlopeFrames / m_dSampleRate;
     // Refit follows each tick kept: the latest joins the segment.
     if (!m_segment || m_nCount <= kMinTicks) {
       RestartSegment(SegmentStart::OnFit);
@@ -516,7 +556,7 @@ void ClockTempo::Refit() {
       if (m_basis == Basis::Step &&
           m_segment->Count() > static_cast<std::int64_t>(kWindow + kTicksPerBeat))
         m_basis = Basis::Segment;
-      if (m_nParted >= kTicksPerBeat || wanders) {
+      if ((m_nParted >= kTicksPerBeat || wanders) && !guessed) {
         if (m_basis == Basis::Segment) {
           // Taken for a step first: the segment begins again at the latest
           // beat's ticks, all at the new tempo, and a figure is shown once
@@ -600,7 +640,12 @@ void ClockTempo::Show(double estimate) {
     return FormatTwoDecimals(std::clamp(value, kMinBpm, kMaxBpm));
   };
   std::string text = textOf(bpm);
-  const double reach = kFixedErrors * error;
+  // Each tick was stamped on a whole frame, so however closely the ticks
+  // keep to their line, its slope may be off by a frame over the
+  // segment's span: a clean clock of 608.98 frames a tick whose late periods
+  // left its grid kept 609 for 48 ticks, and 181.03 showed for 181.04.
+  const double rounding = bpm / (slope * static_cast<double>(m_segment->Count() - 1));
+  const double reach = std::max(kFixedErrors * error, rounding);
   // A few ticks' error says little of how they stray (a clean clock whose
   // late periods left its grid: most ticks exact, a few late, all on one
   // side), so it takes two beats of them to fix a figure.
@@ -618,13 +663,6 @@ void ClockTempo::Show(double estimate) {
     return;
   }
   if (m_basis != Basis::Moving) return;
-  // A window whose fit reaches beyond half a tick cannot tell a late tick
-  // from the next place's early one, and its line may run a tick short
-  // anywhere: a run's first ticks with one lost among them, numbered a tick
-  // short, widened the reach, later lost ticks were numbered short too, and
-  // a steady clock strayed as if it moved (113.89 showed for 120). Its
-  // estimate is no tempo.
-  if (m_dThresholdSeconds > 0.5 * m_dSlopeFrames / m_dSampleRate) return;
   // A tempo that keeps moving (a clock that wanders, a ramp) is never fixed
   // to its hundredths: the window's estimate is shown, and changed once it
   // moved more than its own error (and kHysteresisBpm) from the shown one.

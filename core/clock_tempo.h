@@ -74,7 +74,9 @@
 //   or hold none and all write one text. A shown text that some allowed
 //   tempo writes stays. A clock faster than the grid can tell in kWindow
 //   ticks (above about 300 BPM) shows the fit's text, clamped into the
-//   grid, once the window is full.
+//   grid, once the window is full. Where the run's first kMinTicks hold no
+//   grid but do without the ticks off their fit (a late delivery among
+//   them), those are let go and the run gathers on, on the grid.
 // - Ticks off every whole-frame grid (a clock with jitter, a busy machine's
 //   late periods) are judged on the segment (clock_segment.h): the line
 //   through every tick kept since the tempo last changed (a change found
@@ -85,9 +87,10 @@
 //   Durbin-Watson statistic below kWanderDurbinWatson), as a clock whose
 //   intervals wander does). A
 //   text is shown, or changed, only once the ticks fix it: every tempo within
-//   kFixedErrors standard errors of the segment's writes it (or the tempo is
-//   known to a thousandth, where a clock set between two hundredths may
-//   write either). So jitter never shows a figure the clock is not at; its
+//   kFixedErrors standard errors of the segment's, and within a frame over
+//   the segment's span (the whole-frame rounding of its ends), writes it (or
+//   the tempo is known to a thousandth, where a clock set between two
+//   hundredths may write either). So jitter never shows a figure the clock is not at; its
 //   tempo shows once enough beats have come (the error falls as the ticks'
 //   count to the power 1.5). The first time the window parts from the
 //   segment, or its ticks stray in runs, the change is taken for a step: the
@@ -98,9 +101,10 @@
 //   (a step has begun to bend the segment's line). Once that new segment
 //   moves too (a ramp, a clock that wanders), the window's estimate is shown
 //   while no figure is fixed, and changed only when it moved more than
-//   max(kHysteresisBpm, two of its standard errors) from the shown one; but
-//   not while the window's fit reaches beyond half a tick ("off" above,
-//   before its cap), where the ticks' numbers are a guess.
+//   max(kHysteresisBpm, two of its standard errors) from the shown one.
+//   While the window's fit reaches beyond half a tick ("off" above, before
+//   its cap), the ticks' numbers are a guess, and neither parting nor
+//   straying is taken for a change.
 // - Nothing outside [kMinBpm, kMaxBpm] is ever shown. A run whose allowed
 //   tempos all lie outside (or, off the grid, whose estimate lies two
 //   standard errors outside) is refused: the shown tempo stays and the state
@@ -291,6 +295,7 @@ class ClockTempo {
   void RebuildGrid();
   std::optional<std::string> GridText(double lowBpm, double highBpm, double& value) const;
   void NumberFirstTicks();
+  void DropLateFirstTicks();
   void RenumberFirstTicks(std::size_t first);
   static void NumberByMedianInterval(std::span<const std::int64_t> frames,
                                      std::span<std::int64_t> numbers);

@@ -11,16 +11,15 @@
 // of another tempo, which they then truly keep; so the input picks the
 // jitter's size and seed, not its values.)
 //
-// It still finds figures off where lost ticks and late periods come
-// together (180.11 BPM, 1.4 ms, 18 % late, 4 % lost showed 178.46: a late
-// tick waiting, then a lost one, numbered the ticks after them a tick
-// early; seeded tables of the three with jitter of a sixth to a quarter of
-// a tick give about 1 run in 950, and inputs drawn as here 1 in 1,000), and
-// where a clock is joined by one several times as fast under jitter of a
-// third of the two's tick or more, or whose ticks together come faster than
-// one every 5 ms, whose sum is shown before, or without, the two being told
-// apart (with ticks lost on the way, in about 1 run in 100). Jitter, late
-// periods and lost ticks each alone hold.
+// It still finds figures off where a clean clock's tick delivered a frame
+// late narrows the whole-frame grid past the tempo (229.70 BPM with 17 %
+// late and 10 % lost showed 229.69; a seeded table of clean clocks with late
+// periods and lost ticks gives about 1 run in 200), and where a clock is
+// joined by a second one under jitter or with ticks lost on the way, whose
+// sum, or another figure, is shown before the two are told apart. Of the 184
+// inputs a 10-minute run on 4 cores found before late first ticks were let
+// go and a line's whole-frame rounding bounded its figure (177 with a second
+// clock, 7 without), 111 and 2 still show another figure.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

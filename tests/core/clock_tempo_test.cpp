@@ -177,6 +177,40 @@ TEST(ClockTempo, JitteredTicksLostOnTheWayShowNoOtherFigure) {
   }
 }
 
+// 40 beats of a clock as real interfaces and busy machines deliver it, drawn
+// from a seed as the clean-clock fuzz target draws them: each tick off its
+// place by up to jitterMs either way, lost at lostShare, and delivered late
+// (at the next period's start) at lateShare. It is to show nothing or its
+// own tempo, never another figure.
+struct DisturbedClock {
+  double rate, bpm, jitterMs, lateShare, lostShare;
+  unsigned seed;
+};
+void ExpectOnlyItsTempo(const DisturbedClock& c) {
+  constexpr double kPeriodFrames = 256.0;
+  std::mt19937 engine(c.seed);
+  const double tick = c.rate * 60.0 / (24.0 * c.bpm);
+  std::vector<std::int64_t> frames;
+  for (int n = 0; n < 40 * kBeat; ++n) {
+    double at = n * tick + UniformSigned(engine) * c.jitterMs * c.rate / 1000.0;
+    if ((UniformSigned(engine) + 1.0) / 2.0 < c.lostShare) continue;
+    if ((UniformSigned(engine) + 1.0) / 2.0 < c.lateShare)
+      at = (std::floor(at / kPeriodFrames) + 1.0) * kPeriodFrames;
+    frames.push_back(kFrameStart + std::llround(std::max(0.0, at)));
+  }
+  std::sort(frames.begin(), frames.end());
+  ClockTempo clock(c.rate);
+  std::set<std::string> shown;
+  for (const std::int64_t frame : frames) {
+    clock.Tick(frame);
+    if (!clock.BpmText().empty()) shown.insert(clock.BpmText());
+  }
+  for (const std::string& text : shown) {
+    EXPECT_EQ(text, FormatTwoDecimals(c.bpm))
+        << c.bpm << " BPM at " << c.rate << " Hz, seed " << c.seed;
+  }
+}
+
 // A busy machine with a USB interface: jitter of a sixth of a tick, late
 // periods and lost ticks together. Twelve ticks off the fit after a tick
 // that followed lost ones were numbered a tick early (a second gap in a row
@@ -187,11 +221,7 @@ TEST(ClockTempo, JitteredTicksLostOnTheWayShowNoOtherFigure) {
 // run, drawn as the clean-clock fuzz target draws it, that showed another
 // figure.
 TEST(ClockTempo, LostTicksAmongLatePeriodsAndJitterKeepTheirPlaces) {
-  struct Case {
-    double rate, bpm, jitterMs, lateShare, lostShare;
-    unsigned seed;
-  };
-  constexpr Case kCases[] = {
+  constexpr DisturbedClock kCases[] = {
       {48000, 82.65, 4.8, 0.2, 0.1, 0},
       {48000, 82.65, 4.8, 0.2, 0.1, 57},
       {44100, 82.65, 4.8, 0.1, 0.1, 99},
@@ -216,31 +246,12 @@ TEST(ClockTempo, LostTicksAmongLatePeriodsAndJitterKeepTheirPlaces) {
       {48000, 120.0, 4.8, 0.0, 0.1, 1},
       {48000, 174.0, 3.6, 0.1, 0.1, 16},
       {44100, 217.61, 2.9, 0.1, 0.1, 239},
+      // The same, once the misnumbered ticks had left the window: taken to
+      // move, the clock showed the recent ticks' estimate (178.46 rising to
+      // 180.08 for 180.11).
+      {48000, 180.11, 1.4, 0.18, 0.04, 0},
   };
-  constexpr double kPeriodFrames = 256.0;
-  for (const Case& c : kCases) {
-    std::mt19937 engine(c.seed);
-    const double tick = c.rate * 60.0 / (24.0 * c.bpm);
-    std::vector<std::int64_t> frames;
-    for (int n = 0; n < 40 * kBeat; ++n) {
-      double at = n * tick + UniformSigned(engine) * c.jitterMs * c.rate / 1000.0;
-      if ((UniformSigned(engine) + 1.0) / 2.0 < c.lostShare) continue;
-      if ((UniformSigned(engine) + 1.0) / 2.0 < c.lateShare)
-        at = (std::floor(at / kPeriodFrames) + 1.0) * kPeriodFrames;
-      frames.push_back(kFrameStart + std::llround(std::max(0.0, at)));
-    }
-    std::sort(frames.begin(), frames.end());
-    ClockTempo clock(c.rate);
-    std::set<std::string> shown;
-    for (const std::int64_t frame : frames) {
-      clock.Tick(frame);
-      if (!clock.BpmText().empty()) shown.insert(clock.BpmText());
-    }
-    for (const std::string& text : shown) {
-      EXPECT_EQ(text, FormatTwoDecimals(c.bpm))
-          << c.bpm << " BPM at " << c.rate << " Hz, seed " << c.seed;
-    }
-  }
+  for (const DisturbedClock& c : kCases) ExpectOnlyItsTempo(c);
 }
 
 // Jitter of a quarter to a third of a tick puts one tick early and the next
@@ -510,6 +521,24 @@ TEST(ClockTempo, LateDeliveriesDoNotMoveTheTempo) {
     EXPECT_GT(late, 20) << bpm;  // the fixture did hold ticks up
     EXPECT_EQ(changes, 0) << bpm;
   }
+}
+
+// A clean clock whose late periods put one of a run's first ticks late: kept
+// as it came, it held no whole-frame grid with the rest, and the run's figure
+// rested for good on a line through whole frames, which a tick length near a
+// whole number of frames (608.98 at 181.04 BPM, 471.98 at 233.59) keeps
+// exactly for dozens of ticks: 181.03, 292.67, 218.17 and 173.36 showed,
+// in 19 to 814 runs of 1,000. The late first tick is let go, so the grid
+// holds, and a line's figure is fixed only once its ticks span enough
+// frames that a frame's rounding cannot move it by a hundredth.
+TEST(ClockTempo, LatePeriodsOfACleanClockShowNoOtherHundredth) {
+  constexpr DisturbedClock kCases[] = {
+      {44100, 181.04, 0.0, 0.05, 0.01, 9}, {44100, 181.04, 0.0, 0.05, 0.01, 13},
+      {48000, 292.68, 0.0, 0.13, 0.0, 0},  {48000, 292.68, 0.0, 0.13, 0.0, 1},
+      {48000, 218.18, 0.0, 0.03, 0.01, 0}, {44100, 173.35, 0.0, 0.03, 0.0, 0},
+      {44100, 173.35, 0.0, 0.03, 0.0, 2},
+  };
+  for (const DisturbedClock& c : kCases) ExpectOnlyItsTempo(c);
 }
 
 // Harder: a reader that stalls for up to 16 periods about once a second,
