@@ -92,11 +92,6 @@ std::optional<std::string> ClockTempo::GridText(double lowBpm, double highBpm,
   return low;
 }
 
-// Before there is a fit to number ticks by, the median interval so far is
-// the tick (a lost tick lengthens one interval, a late one shortens the next;
-// neither moves the median): an interval of 1.75 of it or more is that many
-// ticks, rounded, unless a short one follows it (then its tick came late).
-// Numbered afresh with each tick.
 // A late delivery among a run's first ticks, kept as they came, holds no
 // whole-frame grid with the rest: a clean clock whose first dozen held one
 // lost its grid for the whole run, and its figure rested on a line whose
@@ -129,6 +124,11 @@ void ClockTempo::DropLateFirstTicks() {
   Refit();
 }
 
+// Before there is a fit to number ticks by, the median interval so far is
+// the tick (a lost tick lengthens one interval, a late one shortens the next;
+// neither moves the median): an interval of 1.75 of it or more is that many
+// ticks, rounded, unless a short one follows it (then its tick came late).
+// Numbered afresh with each tick.
 void ClockTempo::NumberFirstTicks() {
   NumberByMedianInterval(KeptFrames(), {m_aNumbers.data(), m_nCount});
 }

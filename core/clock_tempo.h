@@ -90,9 +90,9 @@
 //   kFixedErrors standard errors of the segment's, and within a frame over
 //   the segment's span (the whole-frame rounding of its ends), writes it (or
 //   the tempo is known to a thousandth, where a clock set between two
-//   hundredths may write either). So jitter never shows a figure the clock is not at; its
-//   tempo shows once enough beats have come (the error falls as the ticks'
-//   count to the power 1.5). The first time the window parts from the
+//   hundredths may write either). So jitter never shows a figure the clock
+//   is not at; its tempo shows once enough beats have come (the error falls
+//   as the ticks' count to the power 1.5). The first time the window parts from the
 //   segment, or its ticks stray in runs, the change is taken for a step: the
 //   segment begins again at the latest beat's ticks, all at the new tempo,
 //   and shows a figure once they fix it (the window's estimate mixes both
