@@ -434,8 +434,7 @@ ClockTempo::Judgement ClockTempo::Judge(std::int64_t frame, std::int64_t number)
   // on the fit at the next place too, was numbered there, the run's line a
   // tick short from then on. Off, it waits, and the ticks after it say
   // where it goes (a late one is dropped, lost ones keep their places).
-  const double halfTick = 0.5 * m_dSlopeFrames / m_dSampleRate;
-  Judgement judgement{.bOff = std::abs(residual) > std::min(m_dThresholdSeconds, halfTick),
+  Judgement judgement{.bOff = std::abs(residual) > std::min(m_dThresholdSeconds, HalfTickSeconds()),
                       .side = residual > 0.0 ? Side::Late : Side::Early};
   if (!judgement.bOff && m_basis == Basis::Grid && !OnGrid(frame, number)) {
     if (++m_nOffGrid >= kChangeTicks) {
@@ -531,7 +530,7 @@ void ClockTempo::Refit() {
     // first ticks with one lost among them, numbered a tick short, widened
     // the reach, later lost ticks were numbered short too, and a steady
     // clock taken to move showed 113.89 for 120).
-    const bool guessed = m_dThresholdSeconds > 0.5 * m_dSlopeFrames / m_dSampleRate;
+    const bool guessed = m_dThresholdSeconds > HalfTickSeconds();
     // Refit follows each tick kept: the latest joins the segment.
     if (!m_segment || m_nCount <= kMinTicks) {
       RestartSegment(SegmentStart::OnFit);

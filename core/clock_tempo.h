@@ -290,6 +290,9 @@ class ClockTempo {
   double SecondsOf(std::int64_t frame) const;
   double BpmOfSlopeSeconds(double slope) const;
   double ResidualSeconds(std::int64_t frame, std::int64_t number) const;
+  // Half the fit's tick: the furthest a tick may lie from its place and
+  // still be told from the next place's.
+  double HalfTickSeconds() const { return 0.5 * m_dSlopeFrames / m_dSampleRate; }
   bool OnGrid(std::int64_t frame, std::int64_t number) const;
   bool OnFit(std::int64_t frame, std::int64_t number) const;
   void RebuildGrid();
