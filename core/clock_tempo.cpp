@@ -618,7 +618,13 @@ void ClockTempo::Show(double estimate) {
         (!std::isfinite(highBpm) || !TextBefore(FormatTwoDecimals(highBpm), m_strText))) {
       return;  // some tempo the ticks allow writes the shown text
     }
-    if (m_nCount < kWindow) return;
+    // The tempos the ticks allow still write two texts. A clock set to a
+    // two-decimal tempo keeps its own text once they span less than half a
+    // hundredth, so only a clock between two hundredths gets that far: its
+    // fit then writes the nearer one. Before, the fit's figure went up after
+    // eight beats, and a fit off by a frame's rounding wrote the hundredth
+    // beside the tempo (770.47 for a clean 770.46 at 96 kHz).
+    if (m_nCount < kWindow || !(highBpm - lowBpm < 0.5 * kHundredthBpm)) return;
     const double clamped =
         std::clamp(estimate, std::max(lowBpm, kMinBpm), std::min(highBpm, kMaxBpm));
     if (std::string text = FormatTwoDecimals(clamped); text != m_strText) {

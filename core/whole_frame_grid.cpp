@@ -12,16 +12,22 @@ constexpr double kHundredths = 100.0;
 
 }  // namespace
 
-// |df - dx * s| <= 1 frame for each pair the tick makes with a kept one.
+// |df - dx * s| <= 1 frame for a pair of ticks dx apart and df frames apart.
+void WholeFrameGrid::NarrowPair(std::int64_t dx, std::int64_t df, Ratio& low, Ratio& high) {
+  if (dx <= 0) return;
+  if (low.den == 0 || (df - 1) * low.den > low.num * dx) low = {.num = df - 1, .den = dx};
+  if (high.den == 0 || (df + 1) * high.den < high.num * dx) high = {.num = df + 1, .den = dx};
+}
+
+// For each pair the tick makes with a kept one, and with the anchor.
 void WholeFrameGrid::Narrow(std::int64_t frame, std::int64_t number,
                             std::span<const std::int64_t> frames,
-                            std::span<const std::int64_t> numbers, Ratio& low, Ratio& high) {
+                            std::span<const std::int64_t> numbers, Ratio& low, Ratio& high) const {
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    const std::int64_t dx = number - numbers[i];
-    const std::int64_t df = frame - frames[i];
-    if (dx <= 0) continue;
-    if (low.den == 0 || (df - 1) * low.den > low.num * dx) low = {.num = df - 1, .den = dx};
-    if (high.den == 0 || (df + 1) * high.den < high.num * dx) high = {.num = df + 1, .den = dx};
+    NarrowPair(number - numbers[i], frame - frames[i], low, high);
+  }
+  if (m_anchor.bKnown && number - m_anchor.number <= kAnchorTicks) {
+    NarrowPair(number - m_anchor.number, frame - m_anchor.frame, low, high);
   }
 }
 
@@ -31,12 +37,17 @@ void WholeFrameGrid::Rebuild(std::span<const std::int64_t> frames,
   for (std::size_t j = 1; j < frames.size(); ++j) {
     Narrow(frames[j], numbers[j], frames.first(j), numbers.first(j), m_low, m_high);
   }
+  if (!frames.empty()) m_anchor = {.frame = frames[0], .number = numbers[0], .bKnown = true};
 }
 
 void WholeFrameGrid::Add(std::int64_t frame, std::int64_t number,
                          std::span<const std::int64_t> frames,
                          std::span<const std::int64_t> numbers) {
   Narrow(frame, number, frames, numbers, m_low, m_high);
+  if (!m_anchor.bKnown) {
+    m_anchor = frames.empty() ? Tick{.frame = frame, .number = number, .bKnown = true}
+                              : Tick{.frame = frames[0], .number = numbers[0], .bKnown = true};
+  }
 }
 
 bool WholeFrameGrid::Allows(std::int64_t frame, std::int64_t number,
@@ -60,7 +71,9 @@ double WholeFrameGrid::FastestBpm(double sampleRate) const {
 }
 
 // Its tick, 250 * rate / hundredths frames, lies within the bounds (exact
-// while the products stay below 2^53, which they do for any window of ticks).
+// while the products stay below 2^53: a bound's numerator times the
+// hundredths is about its pair's distance in ticks times 250 * rate, below
+// 2^43 at 384 kHz for pairs up to kAnchorTicks apart).
 bool WholeFrameGrid::AllowsHundredths(std::int64_t hundredths, double sampleRate) const {
   if (hundredths <= 0) return false;
   const double k = static_cast<double>(hundredths);

@@ -5,8 +5,16 @@
 // do form an interval, exact in frames (its bounds are fractions of
 // integers), and so do the tempos they allow.
 //
-// The grid holds no ticks of its own: it is narrowed by each tick against
-// the ticks kept before it, which the caller passes, oldest first.
+// It is narrowed by each tick against the ticks kept before it, which the
+// caller passes, oldest first, and against one tick of its own: the oldest
+// it was built with (its anchor). The caller keeps a few beats of ticks; a
+// clock whose tick is a whole number of frames, or nearly, keeps every pair
+// of them within a frame of its neighbouring hundredths too (480.00 BPM at
+// 48 kHz, 250 frames a tick, cannot be told from 479.99 or 480.01 by eight
+// beats of ticks), and the run's ticks since the anchor tell them apart.
+// The anchor narrows for kAnchorTicks ticks after it, at most, so that the
+// bounds' products stay exact (AllowsHundredths); after that the grid is
+// finer than any hundredth.
 #pragma once
 
 #include <cstddef>
@@ -17,14 +25,20 @@ namespace notravo {
 
 class WholeFrameGrid {
  public:
+  static constexpr std::int64_t kAnchorTicks = std::int64_t{1} << 16;
+
   // No tick yet: every tick length is allowed.
   void Clear() {
     m_low = {};
     m_high = {};
+    m_anchor = {};
   }
-  // The grid of the ticks (frames[i], numbers[i]) alone.
+  // The grid of the ticks (frames[i], numbers[i]) alone, anchored at the
+  // first.
   void Rebuild(std::span<const std::int64_t> frames, std::span<const std::int64_t> numbers);
-  // Narrowed by the tick at frame, numbered number, against the kept ticks.
+  // Narrowed by the tick at frame, numbered number, against the kept ticks
+  // and the anchor (the oldest kept tick, or this one, where there is none
+  // yet).
   void Add(std::int64_t frame, std::int64_t number, std::span<const std::int64_t> frames,
            std::span<const std::int64_t> numbers);
   // Whether the tick would leave some tick length allowed.
@@ -51,11 +65,18 @@ class WholeFrameGrid {
   static bool Holds(const Ratio& low, const Ratio& high) {
     return low.den == 0 || high.den == 0 || low.num * high.den <= high.num * low.den;
   }
-  static void Narrow(std::int64_t frame, std::int64_t number, std::span<const std::int64_t> frames,
-                     std::span<const std::int64_t> numbers, Ratio& low, Ratio& high);
+  struct Tick {
+    std::int64_t frame = 0;
+    std::int64_t number = 0;
+    bool bKnown = false;
+  };
+  static void NarrowPair(std::int64_t dx, std::int64_t df, Ratio& low, Ratio& high);
+  void Narrow(std::int64_t frame, std::int64_t number, std::span<const std::int64_t> frames,
+              std::span<const std::int64_t> numbers, Ratio& low, Ratio& high) const;
 
   Ratio m_low;
   Ratio m_high;
+  Tick m_anchor;
 };
 
 }  // namespace notravo

@@ -700,6 +700,47 @@ TEST(ClockTempo, TheFirstFigureIsTheTempo) {
       cases, slowest, beyondTwoBeats);
 }
 
+// Above 300 BPM eight beats of ticks on whole frames allow a tempo's
+// neighbours too, and longer where a tick is a whole number of frames or
+// nearly (480.00 at 48 kHz, 250 frames; 960.01, 124.9987). Nothing but the
+// tempo is ever shown all the same, and it shows within 64 beats (4 s at
+// 960 BPM). The fit's figure had gone up after eight beats, a hundredth off
+// where its whole-frame rounding put it (770.47 for 770.46 at 96 kHz), and
+// 480.00 was told only by that fit.
+TEST(ClockTempo, AFastCleanClockShowsItsTempoAndNothingElse) {
+  constexpr std::int64_t kRates[] = {44100, 48000, 96000};
+  std::vector<std::int64_t> tempos = {30001, 46520, 48000, 50000, 77046,
+                                      88889, 96001, 99323, 99324, 99900};
+  for (std::int64_t k = 30013; k <= 99999; k += 1327) tempos.push_back(k);
+  constexpr std::size_t kMostBeats = 64;
+  for (const std::int64_t rate : kRates) {
+    for (const std::int64_t k : tempos) {
+      for (int variant = 0; variant < 4; ++variant) {
+        const ExactClock exact{.rate = rate,
+                               .hundredths = k,
+                               .phase = variant < 2 ? 0 : k * 3 / 7,
+                               .rounded = variant % 2 == 0};
+        const std::string expected = FormatTwoDecimals(static_cast<double>(k) / 100.0);
+        ClockTempo clock(static_cast<double>(rate));
+        std::size_t shownAfter = 0;
+        for (std::size_t n = 1; n <= (kMostBeats + 8) * ClockTempo::kTicksPerBeat; ++n) {
+          clock.Tick(exact.Frame(static_cast<std::int64_t>(n - 1)));
+          const std::string& shown = clock.BpmText();
+          if (!shown.empty() && shownAfter == 0) shownAfter = n;
+          if (!shown.empty() && shown != expected) {
+            ADD_FAILURE() << rate << " Hz, " << expected << " BPM, variant " << variant
+                          << ": after " << n << " ticks shows " << shown;
+            break;
+          }
+        }
+        EXPECT_GT(shownAfter, 0u) << rate << " Hz, " << expected << " BPM, variant " << variant;
+        EXPECT_LE(shownAfter, kMostBeats * ClockTempo::kTicksPerBeat)
+            << rate << " Hz, " << expected << " BPM, variant " << variant;
+      }
+    }
+  }
+}
+
 // The same after a new run (Start, Continue) and after a change of tempo
 // within a run: the tempo before is held until the new one can be told,
 // then the new one is shown, and no third text ever.
