@@ -547,9 +547,14 @@ void ClockTempo::Refit() {
       m_nParted = parted ? m_nParted + 1 : 0;
       // A clock whose intervals wander (each drawn afresh, so its ticks
       // walk off any one line) strays from the segment's line tick after
-      // tick in runs, not each tick on its own: its tempo moves too.
+      // tick in runs, not each tick on its own: its tempo moves too. Ticks
+      // within a frame of the line do not wander: a clean clock's tick near
+      // a whole number of frames rounds the same way for hundreds of ticks,
+      // in runs (804.72 BPM at 44.1 kHz, 137.004 frames, whose grid a late
+      // tick had broken, was taken to move and showed 804.70 to 804.74).
       const bool wanders = m_segment->Count() >= static_cast<std::int64_t>(kWanderTicks) &&
-                           m_segment->DurbinWatson() < kWanderDurbinWatson;
+                           m_segment->DurbinWatson() < kWanderDurbinWatson &&
+                           m_segment->ScatterFrames() > kWanderFrames;
       // A step's segment that neither parts nor wanders over the window
       // and a beat is the tempo's segment like any other.
       if (m_basis == Basis::Step &&

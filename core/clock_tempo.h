@@ -65,16 +65,18 @@
 //     such ticks came in its run.
 // - The first figure is the tempo. The ticks were stamped on whole frames,
 //   so a clock of tick length s (frames) gives ticks whose distances from
-//   n * s all lie within one frame of each other. The tick lengths for which
-//   that holds over the kept ticks of a run (every pair of them as each
-//   came) form an interval, the grid, and so do the tempos it allows. While
+//   n * s all lie less than a frame from each other (rounding or flooring
+//   leaves each in a half-open frame). The tick lengths for which that
+//   holds over the kept ticks of a run (every pair of them as each came,
+//   and each with the run's first) form an open interval, the grid, and so
+//   do the tempos it allows. While
 //   the grid is not empty a text is shown, or changed, only when the tempos
 //   it allows hold exactly one two-decimal tempo (which is shown: a clock
 //   set to a two-decimal tempo shows exactly that, and nothing before it),
 //   or hold none and all write one text. A shown text that some allowed
-//   tempo writes stays. A clock faster than the grid can tell in kWindow
-//   ticks (above about 300 BPM) shows the fit's text, clamped into the
-//   grid, once the window is full. Where the run's first kMinTicks hold no
+//   tempo writes stays. A clock between two hundredths, whose grid spans
+//   less than half a hundredth and still allows both texts, shows the fit's
+//   text, clamped into the grid, once the window is full. Where the run's first kMinTicks hold no
 //   grid but do without the ticks off their fit (a late delivery among
 //   them), those are let go and the run gathers on, on the grid.
 // - Ticks off every whole-frame grid (a clock with jitter, a busy machine's
@@ -183,6 +185,7 @@ class ClockTempo {
   static constexpr std::int64_t kFixTicks = 2 * static_cast<std::int64_t>(kTicksPerBeat);
   static constexpr double kPartingErrors = 4.0;
   static constexpr double kWanderDurbinWatson = 1.0;
+  static constexpr double kWanderFrames = 1.0;
   static constexpr std::size_t kWanderTicks = 4 * kTicksPerBeat;
   // The silence that ends a run: kSilenceSeconds, or for a slow clock
   // kSilentTicks of its ticks; after a run's first tick, a tick of a clock at

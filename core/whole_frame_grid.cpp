@@ -12,7 +12,8 @@ constexpr double kHundredths = 100.0;
 
 }  // namespace
 
-// |df - dx * s| <= 1 frame for a pair of ticks dx apart and df frames apart.
+// |df - dx * s| < 1 frame for a pair of ticks dx apart and df frames apart:
+// s strictly between the bounds.
 void WholeFrameGrid::NarrowPair(std::int64_t dx, std::int64_t df, Ratio& low, Ratio& high) {
   if (dx <= 0) return;
   if (low.den == 0 || (df - 1) * low.den > low.num * dx) low = {.num = df - 1, .den = dx};
@@ -70,7 +71,7 @@ double WholeFrameGrid::FastestBpm(double sampleRate) const {
                        : std::numeric_limits<double>::infinity();
 }
 
-// Its tick, 250 * rate / hundredths frames, lies within the bounds (exact
+// Its tick, 250 * rate / hundredths frames, lies strictly between the bounds (exact
 // while the products stay below 2^53: a bound's numerator times the
 // hundredths is about its pair's distance in ticks times 250 * rate, below
 // 2^43 at 384 kHz for pairs up to kAnchorTicks apart).
@@ -79,8 +80,8 @@ bool WholeFrameGrid::AllowsHundredths(std::int64_t hundredths, double sampleRate
   const double k = static_cast<double>(hundredths);
   const double tick =
       kSecondsPerMinute * kHundredths / kTicksPerBeat * sampleRate;  // times the tick length, k * s
-  return static_cast<double>(m_low.num) * k <= tick * static_cast<double>(m_low.den) &&
-         tick * static_cast<double>(m_high.den) <= static_cast<double>(m_high.num) * k;
+  return static_cast<double>(m_low.num) * k < tick * static_cast<double>(m_low.den) &&
+         tick * static_cast<double>(m_high.den) < static_cast<double>(m_high.num) * k;
 }
 
 }  // namespace notravo

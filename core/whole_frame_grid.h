@@ -1,9 +1,13 @@
 // The whole-frame grid of a clock's ticks: the tick lengths s (in frames)
 // for which every pair of ticks kept, numbered dx apart and df frames apart,
-// lies within one frame of dx * s. A clock of tick length s stamped on whole
-// frames keeps every pair so, whatever its phase, so the tick lengths that
-// do form an interval, exact in frames (its bounds are fractions of
-// integers), and so do the tempos they allow.
+// lies less than a frame from dx * s. A clock of tick length s stamped on
+// whole frames, each tick rounded or floored into a half-open frame, keeps
+// every pair so, whatever its phase, so the tick lengths that do form an
+// open interval, exact in frames (its bounds are fractions of integers),
+// and so do the tempos they allow. (Taken as closed, a grid that a tick
+// delivered less than a frame late had narrowed onto one bound, a single
+// tick length, showed its tempo: 441.18 for a clean 441.22 at 96 kHz whose
+// 544-frame bound held no clock.)
 //
 // It is narrowed by each tick against the ticks kept before it, which the
 // caller passes, oldest first, and against one tick of its own: the oldest
@@ -63,7 +67,7 @@ class WholeFrameGrid {
     std::int64_t den = 0;  // 0: no bound yet
   };
   static bool Holds(const Ratio& low, const Ratio& high) {
-    return low.den == 0 || high.den == 0 || low.num * high.den <= high.num * low.den;
+    return low.den == 0 || high.den == 0 || low.num * high.den < high.num * low.den;
   }
   struct Tick {
     std::int64_t frame = 0;

@@ -531,12 +531,21 @@ TEST(ClockTempo, LateDeliveriesDoNotMoveTheTempo) {
 // in 19 to 814 runs of 1,000. The late first tick is let go, so the grid
 // holds, and a line's figure is fixed only once its ticks span enough
 // frames that a frame's rounding cannot move it by a hundredth.
+// Faster clocks, whose tick is one to two periods: a tick delivered less than
+// a frame late narrowed the grid onto one bound, a tick length no clock
+// stamped on whole frames has (441.18 for 441.22 at 96 kHz, 508.04 for
+// 507.97), and a clock whose tick is near a whole number of frames, its grid
+// broken by a late tick, rounded the same way for hundreds of ticks and was
+// taken to move (804.72 showed 804.70 to 804.74; 600.01 showed 600.00 and
+// 600.02), in 9 to 150 runs of 200.
 TEST(ClockTempo, LatePeriodsOfACleanClockShowNoOtherHundredth) {
   constexpr DisturbedClock kCases[] = {
-      {44100, 181.04, 0.0, 0.05, 0.01, 9}, {44100, 181.04, 0.0, 0.05, 0.01, 13},
-      {48000, 292.68, 0.0, 0.13, 0.0, 0},  {48000, 292.68, 0.0, 0.13, 0.0, 1},
-      {48000, 218.18, 0.0, 0.03, 0.01, 0}, {44100, 173.35, 0.0, 0.03, 0.0, 0},
-      {44100, 173.35, 0.0, 0.03, 0.0, 2},
+      {44100, 181.04, 0.0, 0.05, 0.01, 9},  {44100, 181.04, 0.0, 0.05, 0.01, 13},
+      {48000, 292.68, 0.0, 0.13, 0.0, 0},   {48000, 292.68, 0.0, 0.13, 0.0, 1},
+      {48000, 218.18, 0.0, 0.03, 0.01, 0},  {44100, 173.35, 0.0, 0.03, 0.0, 0},
+      {44100, 173.35, 0.0, 0.03, 0.0, 2},   {96000, 441.22, 0.0, 0.17, 0.0, 13},
+      {48000, 507.97, 0.0, 0.04, 0.0, 102}, {44100, 804.72, 0.0, 0.01, 0.0, 18},
+      {48000, 600.01, 0.0, 0.19, 0.0, 6},
   };
   for (const DisturbedClock& c : kCases) ExpectOnlyItsTempo(c);
 }
@@ -626,13 +635,14 @@ struct ExactClock {
 
 // The reference for the first figure, by brute force over every pair of the
 // ticks in integers: the number of ticks after which the only two-decimal
-// tempo whose own clock, on whole frames, could give them (every pair within
-// one frame of its grid: |k * df - dx * 250 * rate| <= k) is the clock's, and
-// no sooner than the estimator's first kMinTicks.
+// tempo whose own clock, on whole frames, could give them (every pair less
+// than one frame off its grid, as rounding or flooring each tick leaves it:
+// |k * df - dx * 250 * rate| < k) is the clock's, and no sooner than the
+// estimator's first kMinTicks.
 std::size_t TicksToTell(const ExactClock& clock, std::size_t most) {
   const auto allowed = [&clock](std::int64_t k, std::int64_t dx, std::int64_t df) {
     const std::int64_t off = k * df - dx * 250 * clock.rate;
-    return off <= k && -off <= k;
+    return off < k && -off < k;
   };
   bool slowerAllowed = true;
   bool fasterAllowed = true;
