@@ -17,8 +17,9 @@
 // above -0.1; with jitter of a third of its tick length or more (5 ms at
 // 174 BPM) it dips to -0.4 now and then, which two clocks' ticks stay well
 // below; with jitter of half its tick length, as only a clock far above
-// 500 BPM has, it dips further, so a stream faster than a tick every
-// kShortestTickSeconds is never judged.)
+// 600 BPM has, it dips further, so a stream faster than a tick every
+// kShortestTickSeconds (625 BPM: two clocks of up to 300 BPM are judged)
+// is never judged.)
 //
 // A judgement that finds them swinging makes two clocks suspected until
 // kJudgements more find them not: while suspected, no new figure is shown,
@@ -64,7 +65,7 @@ class MergedClocks {
   static constexpr double kSuspectedScatter = 0.35;
   static constexpr std::size_t kJudgements = 4;
   static constexpr std::size_t kRecentJudgements = 2 * kJudgements;
-  static constexpr double kShortestTickSeconds = 0.005;
+  static constexpr double kShortestTickSeconds = 0.004;
   static constexpr double kRateChange = 0.05;
 
   // framesPerSecond above 0 and finite.

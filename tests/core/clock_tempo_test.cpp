@@ -945,8 +945,11 @@ TEST(ClockTempo, TwoClocksOnOnePortAreSaidAndShowNoFigure) {
     std::int64_t offset;  // frames the second clock starts after the first
   };
   // Far apart, a tempo and its double, and a hair apart (whose ticks pair
-  // off and pass, some of the time, for one clock of twice the rate).
-  constexpr Case kCases[] = {{120, 90, 1234}, {128, 140, 0}, {100, 200, 517}, {97.25, 98, 300}};
+  // off and pass, some of the time, for one clock of twice the rate); and
+  // two fast ones, whose ticks together come faster than one clock's near
+  // 500 BPM.
+  constexpr Case kCases[] = {{120, 90, 1234}, {128, 140, 0},     {100, 200, 517}, {97.25, 98, 300},
+                             {250, 280, 777}, {270.5, 271, 100}, {299.99, 240, 3}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.first << " and " << c.second);
     constexpr double kRate = 48000;
