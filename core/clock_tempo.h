@@ -69,16 +69,16 @@
 //   leaves each in a half-open frame). The tick lengths for which that
 //   holds over the kept ticks of a run (every pair of them as each came,
 //   and each with the run's first) form an open interval, the grid, and so
-//   do the tempos it allows. While
-//   the grid is not empty a text is shown, or changed, only when the tempos
-//   it allows hold exactly one two-decimal tempo (which is shown: a clock
-//   set to a two-decimal tempo shows exactly that, and nothing before it),
-//   or hold none and all write one text. A shown text that some allowed
-//   tempo writes stays. A clock between two hundredths, whose grid spans
-//   less than half a hundredth and still allows both texts, shows the fit's
-//   text, clamped into the grid, once the window is full. Where the run's first kMinTicks hold no
-//   grid but do without the ticks off their fit (a late delivery among
-//   them), those are let go and the run gathers on, on the grid.
+//   do the tempos it allows. While the grid is not empty a text is shown,
+//   or changed, only when the tempos it allows hold exactly one two-decimal
+//   tempo (which is shown: a clock set to a two-decimal tempo shows exactly
+//   that, and nothing before it), or hold none and all write one text. A
+//   shown text that some allowed tempo writes stays. A clock between two
+//   hundredths, whose grid spans less than half a hundredth and still
+//   allows both texts, shows the fit's text, clamped into the grid, once
+//   the window is full. Where the run's first kMinTicks hold no grid but do
+//   without the ticks off their fit (a late delivery among them), those are
+//   let go and the run gathers on, on the grid.
 // - Ticks off every whole-frame grid (a clock with jitter, a busy machine's
 //   late periods) are judged on the segment (clock_segment.h): the line
 //   through every tick kept since the tempo last changed (a change found

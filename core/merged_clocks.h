@@ -18,8 +18,8 @@
 // 174 BPM) it dips to -0.4 now and then, which two clocks' ticks stay well
 // below; with jitter of half its tick length, as only a clock far above
 // 600 BPM has, it dips further, so a stream faster than a tick every
-// kShortestTickSeconds (625 BPM: two clocks of up to 300 BPM are judged)
-// is never judged.)
+// kShortestTickSeconds (one clock above 625 BPM; two of up to 300 BPM each
+// are slower) is never judged.)
 //
 // A judgement that finds them swinging makes two clocks suspected until
 // kJudgements more find them not: while suspected, no new figure is shown,

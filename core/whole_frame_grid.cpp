@@ -71,10 +71,10 @@ double WholeFrameGrid::FastestBpm(double sampleRate) const {
                        : std::numeric_limits<double>::infinity();
 }
 
-// Its tick, 250 * rate / hundredths frames, lies strictly between the bounds (exact
-// while the products stay below 2^53: a bound's numerator times the
-// hundredths is about its pair's distance in ticks times 250 * rate, below
-// 2^43 at 384 kHz for pairs up to kAnchorTicks apart).
+// Its tick, 250 * rate / hundredths frames, lies strictly between the
+// bounds (exact while the products stay below 2^53: a bound's numerator
+// times the hundredths is about its pair's distance in ticks times
+// 250 * rate, below 2^43 at 384 kHz for pairs up to kAnchorTicks apart).
 bool WholeFrameGrid::AllowsHundredths(std::int64_t hundredths, double sampleRate) const {
   if (hundredths <= 0) return false;
   const double k = static_cast<double>(hundredths);

@@ -946,8 +946,8 @@ TEST(ClockTempo, TwoClocksOnOnePortAreSaidAndShowNoFigure) {
   };
   // Far apart, a tempo and its double, and a hair apart (whose ticks pair
   // off and pass, some of the time, for one clock of twice the rate); and
-  // two fast ones, whose ticks together come faster than one clock's near
-  // 500 BPM.
+  // two fast ones, whose ticks together come as fast as one clock's at 540
+  // BPM (250 with 280 showed their sum, a stream that fast not judged).
   constexpr Case kCases[] = {{120, 90, 1234}, {128, 140, 0},     {100, 200, 517}, {97.25, 98, 300},
                              {250, 280, 777}, {270.5, 271, 100}, {299.99, 240, 3}};
   for (const Case& c : kCases) {
