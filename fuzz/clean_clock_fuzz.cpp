@@ -13,13 +13,14 @@
 //
 // It still finds figures off where a clean clock's tick delivered a frame
 // late narrows the whole-frame grid past the tempo (229.70 BPM with 17 %
-// late and 10 % lost showed 229.69; a seeded table of clean clocks with late
-// periods and lost ticks gives about 1 run in 200), and where a clock is
-// joined by a second one under jitter or with ticks lost on the way, whose
-// sum, or another figure, is shown before the two are told apart. Of the 184
-// inputs a 10-minute run on 4 cores found before late first ticks were let
-// go and a line's whole-frame rounding bounded its figure (177 with a second
-// clock, 7 without), 111 and 2 still show another figure.
+// late and 10 % lost showed 229.69; a seeded table of clean clocks from 45
+// to 293 BPM with late periods and lost ticks gives about 1 run in 5,000),
+// and where a clock is joined by a second one under jitter or with ticks
+// lost on the way, whose sum, or another figure, is shown before the two are
+// told apart. An 8-minute run on one core, once the grid was taken as open
+// and streams up to a tick every 4 ms were judged for two clocks, found 97
+// inputs (95 with a second clock, 2 without); each showed another figure
+// before those changes too.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
