@@ -117,6 +117,7 @@ void ClockTempo::DropLateFirstTicks() {
   std::copy(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(kept),
             m_aNumbers.begin());
   m_nCount = kept;
+  m_deliveries = Deliveries::LateSeen;
   m_grid = grid;
   m_basis = Basis::Grid;
   m_nOffGrid = 0;
@@ -195,6 +196,7 @@ void ClockTempo::BeginRun(std::int64_t frame) {
   m_grid.Clear();
   m_basis = Basis::Grid;
   m_nOffGrid = 0;
+  m_deliveries = Deliveries::OnTime;
   m_segment.reset();
   m_nCount = 1;
   m_off.count = 0;
@@ -325,6 +327,7 @@ void ClockTempo::Wait(std::int64_t frame, std::int64_t number, Side side) {
     m_latestPlace = Place::Next;
     m_storm = Storm::Calm;
     m_nOffGrid = 0;
+    m_deliveries = Deliveries::OnTime;  // they came late of the old tempo's fit
     m_segment.reset();
     RebuildGrid();
     Refit();
@@ -451,6 +454,7 @@ ClockOutcome ClockTempo::Tick(std::int64_t frame) {
   const std::int64_t number = Number(frame);
   const Judgement judgement = Judge(frame, number);
   if (judgement.bOff) {
+    if (judgement.side == Side::Late) m_deliveries = Deliveries::LateSeen;
     Wait(frame, number, judgement.side);
     return m_storm == Storm::Refusing ? ClockOutcome::Refused : ClockOutcome::Accepted;
   }
@@ -610,6 +614,14 @@ void ClockTempo::ShowText(std::string text, double value) {
 
 void ClockTempo::Show(double estimate) {
   if (m_basis == Basis::Grid && m_grid.Bounded()) {
+    // A tick delivered less than a frame late (its period's start came
+    // within a frame of it) lies within a frame of the grid, yet narrows it
+    // past the tempo: a late period among a clean clock's first ticks showed
+    // 308.78 for 308.80, in 37 runs of 200, until later ticks left the grid.
+    // Where the run has delivered late, two beats of ticks fix the figure,
+    // as they do off the grid.
+    if (m_deliveries == Deliveries::LateSeen && m_nCount < static_cast<std::size_t>(kFixTicks))
+      return;
     const double lowBpm = m_grid.SlowestBpm(m_dSampleRate);
     const double highBpm = m_grid.FastestBpm(m_dSampleRate);
     m_range = lowBpm > kMaxBpm || highBpm < kMinBpm ? Range::Outside : Range::Within;

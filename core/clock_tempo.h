@@ -78,7 +78,8 @@
 //   allows both texts, shows the fit's text, clamped into the grid, once
 //   the window is full. Where the run's first kMinTicks hold no grid but do
 //   without the ticks off their fit (a late delivery among them), those are
-//   let go and the run gathers on, on the grid.
+//   let go and the run gathers on, on the grid; where the run has delivered
+//   a tick late, its grid's figure waits for kFixTicks ticks.
 // - Ticks off every whole-frame grid (a clock with jitter, a busy machine's
 //   late periods) are judged on the segment (clock_segment.h): the line
 //   through every tick kept since the tempo last changed (a change found
@@ -257,6 +258,10 @@ class ClockTempo {
   // Where the latest tick was numbered: next to the one before, or after
   // lost ones.
   enum class Place { Next, AfterLost };
+  // Whether the run has delivered a tick late (let go among its first, or
+  // waiting late of its fit): then one delivered less than a frame late may
+  // lie within its grid, too.
+  enum class Deliveries { OnTime, LateSeen };
   enum class Side { Early, Late };
   // Ticks off the fit, latest last, waiting to be judged.
   struct OffTicks {
@@ -335,6 +340,7 @@ class ClockTempo {
   double m_dSlopeFrames = 0.0;
   WholeFrameGrid m_grid;
   std::size_t m_nOffGrid = 0;  // ticks within the scatter but off the grid
+  Deliveries m_deliveries = Deliveries::OnTime;
   // Off the grid: every tick kept since the tempo last changed, the line a
   // figure is shown from.
   std::optional<ClockSegment> m_segment;

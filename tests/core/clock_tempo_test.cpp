@@ -537,7 +537,10 @@ TEST(ClockTempo, LateDeliveriesDoNotMoveTheTempo) {
 // 507.97), and a clock whose tick is near a whole number of frames, its grid
 // broken by a late tick, rounded the same way for hundreds of ticks and was
 // taken to move (804.72 showed 804.70 to 804.74; 600.01 showed 600.00 and
-// 600.02), in 9 to 150 runs of 200.
+// 600.02), in 9 to 150 runs of 200. And a tick delivered less than a frame
+// late among a run's first narrowed the grid past the tempo without
+// closing it (308.78 for 308.80 in 37 runs of 200, 163.69 for 163.70): where
+// a run has delivered late, two beats of ticks fix its figure.
 TEST(ClockTempo, LatePeriodsOfACleanClockShowNoOtherHundredth) {
   constexpr DisturbedClock kCases[] = {
       {44100, 181.04, 0.0, 0.05, 0.01, 9},  {44100, 181.04, 0.0, 0.05, 0.01, 13},
@@ -545,7 +548,8 @@ TEST(ClockTempo, LatePeriodsOfACleanClockShowNoOtherHundredth) {
       {48000, 218.18, 0.0, 0.03, 0.01, 0},  {44100, 173.35, 0.0, 0.03, 0.0, 0},
       {44100, 173.35, 0.0, 0.03, 0.0, 2},   {96000, 441.22, 0.0, 0.17, 0.0, 13},
       {48000, 507.97, 0.0, 0.04, 0.0, 102}, {44100, 804.72, 0.0, 0.01, 0.0, 18},
-      {48000, 600.01, 0.0, 0.19, 0.0, 6},
+      {48000, 600.01, 0.0, 0.19, 0.0, 6},   {44100, 308.80, 0.0, 0.15, 0.0, 9},
+      {48000, 163.70, 0.0, 0.15, 0.10, 77},
   };
   for (const DisturbedClock& c : kCases) ExpectOnlyItsTempo(c);
 }
