@@ -671,43 +671,50 @@ std::vector<std::int64_t> TableHundredths() {
   return tempos;
 }
 
+// Each tempo's clean clock at three rates, with rounded and floored frames
+// and two phases: check(clock, variant).
+template <typename Check>
+void ForEachExactClock(const std::vector<std::int64_t>& tempos, Check check) {
+  for (const std::int64_t rate : {std::int64_t{44100}, std::int64_t{48000}, std::int64_t{96000}}) {
+    for (const std::int64_t k : tempos) {
+      for (int variant = 0; variant < 4; ++variant) {
+        check(ExactClock{.rate = rate,
+                         .hundredths = k,
+                         .phase = variant < 2 ? 0 : k * 3 / 7,
+                         .rounded = variant % 2 == 0},
+              variant);
+      }
+    }
+  }
+}
+
 // The first figure is the tempo: on a clean clock set to a two-decimal tempo
 // nothing is shown until the ticks, with their rounding to whole frames,
 // allow no other two-decimal tempo, then that tempo is shown and never
 // another. Rounded and floored frames, two phases, three rates.
 TEST(ClockTempo, TheFirstFigureIsTheTempo) {
-  constexpr std::int64_t kRates[] = {44100, 48000, 96000};
-  const std::vector<std::int64_t> tempos = TableHundredths();
   std::size_t slowest = 0;
   int beyondTwoBeats = 0;
   int cases = 0;
-  for (const std::int64_t rate : kRates) {
-    for (const std::int64_t k : tempos) {
-      for (int variant = 0; variant < 4; ++variant) {
-        const ExactClock exact{.rate = rate,
-                               .hundredths = k,
-                               .phase = variant < 2 ? 0 : k * 3 / 7,
-                               .rounded = variant % 2 == 0};
-        const std::size_t tell = TicksToTell(exact, ClockTempo::kWindow);
-        ASSERT_LE(tell, ClockTempo::kWindow) << rate << " Hz, " << k;
-        slowest = std::max(slowest, tell);
-        beyondTwoBeats += tell > 2 * ClockTempo::kTicksPerBeat;
-        ++cases;
-        const std::string expected = FormatTwoDecimals(static_cast<double>(k) / 100.0);
-        ClockTempo clock(static_cast<double>(rate));
-        for (std::size_t n = 1; n <= tell + 2 * ClockTempo::kTicksPerBeat; ++n) {
-          clock.Tick(exact.Frame(static_cast<std::int64_t>(n - 1)));
-          const std::string& shown = clock.BpmText();
-          if (shown != (n < tell ? std::string() : expected)) {
-            ADD_FAILURE() << rate << " Hz, " << expected << " BPM, variant " << variant
-                          << ": after " << n << " ticks shows '" << shown
-                          << "', the ticks tell the tempo after " << tell;
-            break;
-          }
-        }
+  ForEachExactClock(TableHundredths(), [&](const ExactClock& exact, int variant) {
+    const std::size_t tell = TicksToTell(exact, ClockTempo::kWindow);
+    ASSERT_LE(tell, ClockTempo::kWindow) << exact.rate << " Hz, " << exact.hundredths;
+    slowest = std::max(slowest, tell);
+    beyondTwoBeats += tell > 2 * ClockTempo::kTicksPerBeat;
+    ++cases;
+    const std::string expected = FormatTwoDecimals(static_cast<double>(exact.hundredths) / 100.0);
+    ClockTempo clock(static_cast<double>(exact.rate));
+    for (std::size_t n = 1; n <= tell + 2 * ClockTempo::kTicksPerBeat; ++n) {
+      clock.Tick(exact.Frame(static_cast<std::int64_t>(n - 1)));
+      const std::string& shown = clock.BpmText();
+      if (shown != (n < tell ? std::string() : expected)) {
+        ADD_FAILURE() << exact.rate << " Hz, " << expected << " BPM, variant " << variant
+                      << ": after " << n << " ticks shows '" << shown
+                      << "', the ticks tell the tempo after " << tell;
+        break;
       }
     }
-  }
+  });
   std::printf(
       "first figure: %d clocks; the slowest told its tempo after %zu ticks; %d needed more "
       "than two beats, where whole frames leave a neighbouring tempo possible\n",
@@ -722,37 +729,28 @@ TEST(ClockTempo, TheFirstFigureIsTheTempo) {
 // where its whole-frame rounding put it (770.47 for 770.46 at 96 kHz), and
 // 480.00 was told only by that fit.
 TEST(ClockTempo, AFastCleanClockShowsItsTempoAndNothingElse) {
-  constexpr std::int64_t kRates[] = {44100, 48000, 96000};
   std::vector<std::int64_t> tempos = {30001, 46520, 48000, 50000, 77046,
                                       88889, 96001, 99323, 99324, 99900};
   for (std::int64_t k = 30013; k <= 99999; k += 1327) tempos.push_back(k);
   constexpr std::size_t kMostBeats = 64;
-  for (const std::int64_t rate : kRates) {
-    for (const std::int64_t k : tempos) {
-      for (int variant = 0; variant < 4; ++variant) {
-        const ExactClock exact{.rate = rate,
-                               .hundredths = k,
-                               .phase = variant < 2 ? 0 : k * 3 / 7,
-                               .rounded = variant % 2 == 0};
-        const std::string expected = FormatTwoDecimals(static_cast<double>(k) / 100.0);
-        ClockTempo clock(static_cast<double>(rate));
-        std::size_t shownAfter = 0;
-        for (std::size_t n = 1; n <= (kMostBeats + 8) * ClockTempo::kTicksPerBeat; ++n) {
-          clock.Tick(exact.Frame(static_cast<std::int64_t>(n - 1)));
-          const std::string& shown = clock.BpmText();
-          if (!shown.empty() && shownAfter == 0) shownAfter = n;
-          if (!shown.empty() && shown != expected) {
-            ADD_FAILURE() << rate << " Hz, " << expected << " BPM, variant " << variant
-                          << ": after " << n << " ticks shows " << shown;
-            break;
-          }
-        }
-        EXPECT_GT(shownAfter, 0u) << rate << " Hz, " << expected << " BPM, variant " << variant;
-        EXPECT_LE(shownAfter, kMostBeats * ClockTempo::kTicksPerBeat)
-            << rate << " Hz, " << expected << " BPM, variant " << variant;
+  ForEachExactClock(tempos, [](const ExactClock& exact, int variant) {
+    const std::string expected = FormatTwoDecimals(static_cast<double>(exact.hundredths) / 100.0);
+    SCOPED_TRACE(testing::Message()
+                 << exact.rate << " Hz, " << expected << " BPM, variant " << variant);
+    ClockTempo clock(static_cast<double>(exact.rate));
+    std::size_t shownAfter = 0;
+    for (std::size_t n = 1; n <= (kMostBeats + 8) * ClockTempo::kTicksPerBeat; ++n) {
+      clock.Tick(exact.Frame(static_cast<std::int64_t>(n - 1)));
+      const std::string& shown = clock.BpmText();
+      if (!shown.empty() && shownAfter == 0) shownAfter = n;
+      if (!shown.empty() && shown != expected) {
+        ADD_FAILURE() << "after " << n << " ticks shows " << shown;
+        break;
       }
     }
-  }
+    EXPECT_GT(shownAfter, 0u);
+    EXPECT_LE(shownAfter, kMostBeats * ClockTempo::kTicksPerBeat);
+  });
 }
 
 // The same after a new run (Start, Continue) and after a change of tempo
