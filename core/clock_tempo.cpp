@@ -641,7 +641,7 @@ void ClockTempo::Show(double estimate) {
     // fit then writes the nearer one. Before, the fit's figure went up after
     // eight beats, and a fit off by a frame's rounding wrote the hundredth
     // beside the tempo (770.47 for a clean 770.46 at 96 kHz).
-    if (m_nCount < kWindow || !(highBpm - lowBpm < 0.5 * kHundredthBpm)) return;
+    if (m_nCount < kWindow || !(highBpm - lowBpm < 0.5 / kHundredths)) return;
     const double clamped =
         std::clamp(estimate, std::max(lowBpm, kMinBpm), std::min(highBpm, kMaxBpm));
     if (std::string text = FormatTwoDecimals(clamped); text != m_strText) {

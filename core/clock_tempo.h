@@ -179,7 +179,6 @@ class ClockTempo {
   static constexpr std::int64_t kFewLostTicks = static_cast<std::int64_t>(kChangeTicks) / 4;
   // About three frames at 48 kHz: below it no tick is off, however steady the clock.
   static constexpr double kMinDeviationSeconds = 62.5e-6;
-  static constexpr double kHundredthBpm = 0.01;  // the last digit a tempo is shown to
   static constexpr double kHysteresisBpm = 0.005;
   static constexpr double kSettledErrorBpm = 0.05;
   static constexpr double kFixedErrors = 3.0;

@@ -27,8 +27,8 @@ void WholeFrameGrid::Narrow(std::int64_t frame, std::int64_t number,
   for (std::size_t i = 0; i < frames.size(); ++i) {
     NarrowPair(number - numbers[i], frame - frames[i], low, high);
   }
-  if (m_anchor.bKnown && number - m_anchor.number <= kAnchorTicks) {
-    NarrowPair(number - m_anchor.number, frame - m_anchor.frame, low, high);
+  if (m_anchor && number - m_anchor->number <= kAnchorTicks) {
+    NarrowPair(number - m_anchor->number, frame - m_anchor->frame, low, high);
   }
 }
 
@@ -38,16 +38,16 @@ void WholeFrameGrid::Rebuild(std::span<const std::int64_t> frames,
   for (std::size_t j = 1; j < frames.size(); ++j) {
     Narrow(frames[j], numbers[j], frames.first(j), numbers.first(j), m_low, m_high);
   }
-  if (!frames.empty()) m_anchor = {.frame = frames[0], .number = numbers[0], .bKnown = true};
+  if (!frames.empty()) m_anchor = Tick{.frame = frames[0], .number = numbers[0]};
 }
 
 void WholeFrameGrid::Add(std::int64_t frame, std::int64_t number,
                          std::span<const std::int64_t> frames,
                          std::span<const std::int64_t> numbers) {
   Narrow(frame, number, frames, numbers, m_low, m_high);
-  if (!m_anchor.bKnown) {
-    m_anchor = frames.empty() ? Tick{.frame = frame, .number = number, .bKnown = true}
-                              : Tick{.frame = frames[0], .number = numbers[0], .bKnown = true};
+  if (!m_anchor) {
+    m_anchor = frames.empty() ? Tick{.frame = frame, .number = number}
+                              : Tick{.frame = frames[0], .number = numbers[0]};
   }
 }
 

@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace notravo {
@@ -35,7 +36,7 @@ class WholeFrameGrid {
   void Clear() {
     m_low = {};
     m_high = {};
-    m_anchor = {};
+    m_anchor.reset();
   }
   // The grid of the ticks (frames[i], numbers[i]) alone, anchored at the
   // first.
@@ -72,7 +73,6 @@ class WholeFrameGrid {
   struct Tick {
     std::int64_t frame = 0;
     std::int64_t number = 0;
-    bool bKnown = false;
   };
   static void NarrowPair(std::int64_t dx, std::int64_t df, Ratio& low, Ratio& high);
   void Narrow(std::int64_t frame, std::int64_t number, std::span<const std::int64_t> frames,
@@ -80,7 +80,7 @@ class WholeFrameGrid {
 
   Ratio m_low;
   Ratio m_high;
-  Tick m_anchor;
+  std::optional<Tick> m_anchor;
 };
 
 }  // namespace notravo
